@@ -1,0 +1,55 @@
+# Build helpers shared by every directory of the tree.
+
+# Adds every immediate subdirectory of the current source directory that holds a CMakeLists.txt,
+# in name order, so a new library or plug-in only has to create its own folder.
+function(kelm_add_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child STREQUAL "tests")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# kelm_add_gtest(NAME <target> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# One GoogleTest executable, its cases registered with CTest one by one.
+function(kelm_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT KELM_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# kelm_add_plugin(NAME <plug-in> SOURCES <files...> [LIBS <targets...>] [TESTS <test files...>] [TEST_LIBS <targets...>])
+# A panel-host plug-in: a shared object whose only visible symbol is load_kelm_client_script.
+# Its tests (if any) drive the built object through the panel-host simulator; the plug-in's
+# path is passed to them as KELM_PLUGIN_PATH, and it is registered for the simulator's
+# conformance check.
+function(kelm_add_plugin)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;TESTS;TEST_LIBS" ${ARGN})
+  add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
+  set_target_properties(${ARG_NAME} PROPERTIES
+    PREFIX "lib"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${ARG_NAME} PRIVATE kelm_script_helper ${ARG_LIBS})
+  # Each plug-in carries its own copy of the library; keep those copies out of the dynamic
+  # symbol table so two plug-ins in one host never bind to each other's code.
+  target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-libs,ALL)
+  set_property(GLOBAL APPEND PROPERTY KELM_PLUGINS ${ARG_NAME})
+  if(ARG_TESTS AND KELM_BUILD_TESTS)
+    kelm_add_gtest(NAME ${ARG_NAME}_tests SOURCES ${ARG_TESTS}
+      LIBS panel_host_testing ${ARG_TEST_LIBS} LABELS plugin)
+    add_dependencies(${ARG_NAME}_tests ${ARG_NAME})
+    target_compile_definitions(${ARG_NAME}_tests PRIVATE
+      KELM_PLUGIN_PATH="$<TARGET_FILE:${ARG_NAME}>"
+      KELM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+// The records the host builds and hands to a component for the duration of one callback.
+// Component code reads them through the notify handles (buttonNotify, revertiveNotify); the
+// layout is fixed because both sides of the binary interface share it.
+#pragma once
+
+#include <cstdint>
+
+struct commandRecord;
+
+// Kinds of revertive record.
+enum kelm_revertive_kind : int32_t {
+    kelmKindRouter = 1,
+    kelmKindInfo = 2,
+    kelmKindGpi = 3,
+    kelmKindDatabase = 4,
+};
+
+// Type 2: a control event (an operator press, a list selection, or a child's hostNotify).
+struct kelm_control_record {
+    int32_t reserved0;
+    int32_t reserved1;
+    const char* panel;      // "1" for the component's own layout, "2" to "4" for its pop-ups
+    const char* control;    // the control's id in the layout (a child's control name for HN)
+    commandRecord* event;   // the event text, parsed: "button=pressed", "index=12", ...
+};
+
+// Types 1 and 6: a device revertive or a database (name) change.
+struct kelm_revertive_record {
+    enum { textCapacity = 256 };
+    int32_t device;
+    int32_t database;
+    int32_t index;          // router destination, infodriver slot, GPI number or database entry
+    int32_t value;          // the state as an integer (router source, GPI state)
+    char text[textCapacity + 1];  // up to 256 characters, NUL-terminated
+    int32_t kind;           // kelm_revertive_kind
+};
