@@ -5,7 +5,27 @@
 
 #include <cstdint>
 
-struct commandRecord;
+// The parsed form of a text "name.part.part=value": the name (before the first '.' or '='), up to
+// 32 parts (between '.' separators before the '='), and the value (everything after the first
+// '='). Every text pointer points into the record's own copy or to one shared empty text, so
+// none is ever null. The host builds one for each control event; the library builds one for
+// each parent command.
+struct commandRecord {
+    enum { maxParts = 32 };
+
+    const char* name;
+    const char* parts[maxParts];
+    const char* value;
+    uint32_t partCount;
+    uint8_t hasValue;
+    char* buffer;  // the NUL-split copy of the text, or null for a null or empty text
+
+    // Parses text (null allowed); see kelm_script_helper's command_record.cpp for the rules.
+    explicit commandRecord(const char* text);
+    ~commandRecord();
+    commandRecord(const commandRecord&) = delete;
+    commandRecord& operator=(const commandRecord&) = delete;
+};
 
 // Kinds of revertive record.
 enum kelm_revertive_kind : int32_t {

@@ -1,0 +1,51 @@
+// The three host commands whose text replies the component takes apart: SD, SS and XI.
+#include "kelm_script_helper.h"
+
+namespace {
+
+void clear(int* number) {
+    if (number) *number = 0;
+}
+
+}  // namespace
+
+bool kelm_script_helper::lookupInstance(const kelm_string& instance, int* device, int* offset) {
+    clear(device);
+    clear(offset);
+    kelm_string reply;
+    if (!sendForText("SD '" + instance + "'", reply)) return false;
+    const decodeKELMString words(reply.c_str(), '\'');
+    if (device) *device = words.token(0).toInt();
+    if (offset) *offset = words.token(1).toInt();
+    return true;
+}
+
+bool kelm_script_helper::lookupSlot(const kelm_string& instance, const kelm_string& param, kelm_string& text,
+                                    int* device, int* slot, char* type) {
+    clear(device);
+    clear(slot);
+    if (type) *type = 0;
+    kelm_string reply;
+    if (!sendForText("SS '" + instance + "' '" + param + "'", reply)) return false;
+    const decodeKELMString words(reply.c_str(), '\'');
+    text = words.token(4);
+    if (device) *device = words.token(0).toInt();
+    if (slot) *slot = words.token(1).toInt() + words.token(2).toInt();
+    if (type) {
+        const int kind = words.token(3).toInt();
+        *type = kind == 2 ? 'G' : kind == 3 ? 'R' : 'I';
+    }
+    return true;
+}
+
+bool kelm_script_helper::lookupSlot(const kelm_string& instance, const kelm_string& param, int* device, int* slot,
+                                    char* type) {
+    kelm_string dropped;
+    return lookupSlot(instance, param, dropped, device, slot, type);
+}
+
+kelm_stringlist kelm_script_helper::getIdList(const kelm_string& panel, const kelm_string& prefix) {
+    kelm_string reply;
+    if (!sendForText("XI '" + panel + "' '" + prefix + "'", reply)) return kelm_stringlist();
+    return kelm_stringlist(reply, ',');
+}

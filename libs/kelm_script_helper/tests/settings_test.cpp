@@ -1,0 +1,87 @@
+#include "recording_host.h"
+#include "site_folder.h"
+
+#include "kelm_win32.h"
+
+TEST(Settings, WorkstationComesFromTheEnvironment) {
+    struct Case { const char* value; int workstation; };
+    const Case cases[] = {{nullptr, 0}, {"12", 12}, {"word", 0}, {"7b", 7}, {"", 0}};
+    for (const Case& c : cases) {
+        if (c.value) {
+            setenv("ZD_WORKSTATION", c.value, 1);
+        } else {
+            unsetenv("ZD_WORKSTATION");
+        }
+        EXPECT_EQ(kelm_script_helper::getWorkstation(), c.workstation) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("ZD_WORKSTATION");
+}
+
+using DatabaseSize = SiteFolder;
+
+TEST_F(DatabaseSize, ReadsTheDeviceIniFile) {
+    write("config/system/dev_007.ini", "[Database]\nDatabaseSize_0=512\nDatabaseSize_1=word\n");
+    write("config/system/dev_1234.ini", "[Database]\nDatabaseSize_6=2000\n");
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 512);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 1), 0);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 2), 0);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(1234, 6), 2000);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(8, 0), 0);
+    unsetenv("ZD_SYSTEM");
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 0);
+}
+
+TEST_F(DatabaseSize, MapsADriveRootedSiteThroughTheDriveRoot) {
+    write("config/system/dev_007.ini", "[Database]\nDatabaseSize_0=64\n");
+    setenv("KELM_DRIVE_ROOT", root_.c_str(), 1);
+    setenv("ZD_ROOT", "C:\\", 1);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 64);
+    unsetenv("KELM_DRIVE_ROOT");
+}
+
+class TreeSettings : public SiteFolder {
+protected:
+    void SetUp() override {
+        SiteFolder::SetUp();
+        write("config/tree/site.xml", R"(<tree>
+  <workstation_settings>
+    <workstation id="3">
+      <setting id="ops_area" value="MCR1"/>
+      <setting id="ops_area" value="second"/>
+    </workstation>
+    <workstation id="4"><setting id="ops_area" value="GHOST"/></workstation>
+  </workstation_settings>
+  <ops_areas><area id="MCR1"><key id="MRMSOURCES" value="12"/></area></ops_areas>
+  <object_settings>
+    <object id="pathstrip"><setting id="Index_001" value="1,2,3"/></object>
+  </object_settings>
+</tree>)");
+    }
+};
+
+TEST_F(TreeSettings, ReadTheFirstMatchingChild) {
+    EXPECT_EQ(kelm_script_helper::getWorkstationSetting("ops_area"), "MCR1");
+    EXPECT_EQ(kelm_script_helper::getWorkstationSetting("missing"), "");
+    EXPECT_EQ(kelm_script_helper::getObjectSetting("pathstrip", "Index_001"), "1,2,3");
+    EXPECT_EQ(kelm_script_helper::getObjectSetting("nothing", "Index_001"), "");
+    EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "12");
+    EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("missing"), "");
+
+    setenv("ZD_WORKSTATION", "4", 1);  // an ops area without a node
+    EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
+    setenv("ZD_WORKSTATION", "99", 1);
+    EXPECT_EQ(kelm_script_helper::getWorkstationSetting("ops_area"), "");
+    EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
+}
+
+TEST(Debug, FillsPlaceholdersAndAddsNothing) {
+    kelm_win32::DebugCapture capture;
+    kelm_script_helper::debug("%1=%2", "a", "b");
+    kelm_script_helper::debug("%2 before %1|", "x", "y");
+    kelm_script_helper::debug("%1 and %3|", "one");                // missing arguments are empty
+    kelm_script_helper::debug("%1:%2|", "50%2", "z");             // a value holding "%2" stays as it is
+    kelm_script_helper::debug("plain %1\n");
+    kelm_script_helper::debug("%1 %2 %3 %4 %5 %6 %7 %8 %9|", 1, 2, 3, 4, 5, 6, 7, 8, 9);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"a=b", "y before x|", "one and |", "50%2:z|", "plain %1\n",
+                                                         "1 2 3 4 5 6 7 8 9|"}));
+}

@@ -1,0 +1,82 @@
+#include "kelm_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/kelm_win32_XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::string& content) const {
+        fs::create_directories(fs::path(path_ + "/" + name).parent_path());
+        std::ofstream(path_ + "/" + name) << content;
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+TEST(Win32Paths, MapsWindowsPathsByOneRule) {
+    unsetenv("KELM_DRIVE_ROOT");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("C:\\root\\sys\\dev_007.ini"), "/root/sys/dev_007.ini");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("/already/unix"), "/already/unix");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("relative\\dir"), "relative/dir");
+    setenv("KELM_DRIVE_ROOT", "/srv/drive", 1);
+    EXPECT_EQ(kelm_win32::mapWindowsPath("d:\\root"), "/srv/drive/root");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("1:\\x"), "1:/x");  // not a drive letter
+    unsetenv("KELM_DRIVE_ROOT");
+}
+
+TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
+    TempFolder folder;
+    folder.write("dev.ini", "[Other]\nDatabaseSize_0=1\n[database]\ndatabasesize_0=512\nLong=abcdefghij\n");
+    setenv("KELM_DRIVE_ROOT", folder.path().c_str(), 1);
+    char out[8];
+    EXPECT_EQ(GetPrivateProfileStringA("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini"), 3u);
+    EXPECT_STREQ(out, "512");
+    EXPECT_EQ(GetPrivateProfileStringA("Database", "Missing", "dflt", out, sizeof out, "C:\\dev.ini"), 4u);
+    EXPECT_STREQ(out, "dflt");
+    EXPECT_EQ(GetPrivateProfileStringA("Database", "Long", "", out, sizeof out, "C:\\dev.ini"), 7u);
+    EXPECT_STREQ(out, "abcdefg");
+    EXPECT_EQ(GetPrivateProfileStringA("Database", "x", "0", out, sizeof out, "C:\\missing.ini"), 1u);
+    EXPECT_STREQ(out, "0");
+    EXPECT_EQ(GetPrivateProfileStringA("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
+    unsetenv("KELM_DRIVE_ROOT");
+}
+
+TEST(Win32Files, FindsMatchingFilesSortedByName) {
+    TempFolder folder;
+    for (const char* name : {"b.kelm_ui", "a.kelm_ui", "c.txt", "a.kelm_ui.bak"}) folder.write(std::string("layouts/") + name, "");
+    EXPECT_EQ(kelm_win32::findFiles(folder.path() + "/layouts/*.kelm_ui"),
+              (std::vector<std::string>{"a.kelm_ui", "b.kelm_ui"}));
+    EXPECT_TRUE(kelm_win32::findFiles(folder.path() + "/missing/*.kelm_ui").empty());
+}
+
+TEST(Win32Debug, CaptureCollectsTextsAndRestoresTheSinkBefore) {
+    std::string outer;
+    kelm_win32::setDebugSink([&outer](const char* text) { outer += text; });
+    {
+        kelm_win32::DebugCapture capture;
+        OutputDebugStringA("one\n");
+        OutputDebugStringA("two");
+        OutputDebugStringA(nullptr);
+        EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one\n", "two"}));
+        EXPECT_EQ(capture.text(), "one\ntwo");
+    }
+    OutputDebugStringA("after");
+    EXPECT_EQ(outer, "after");
+    kelm_win32::setDebugSink(nullptr);
+}
