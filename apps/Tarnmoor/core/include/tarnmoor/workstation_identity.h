@@ -1,0 +1,25 @@
+// The studio's name and the texts of the header band.
+#pragma once
+
+#include <wx/string.h>
+
+namespace tarnmoor {
+
+// " Version: 1.1.7.15"
+wxString VersionLabel();
+// " %s (%03d)" with a name, " Workstation %03d" without.
+wxString WorkstationLabel(const wxString& name, int workstation);
+// "QVPELS__.%03d"
+wxString WindowCaption(int workstation);
+
+// The first child of the root whose id attribute parses as a base-10 number equal to the
+// workstation gives the name ("07" matches 7, "x7" is skipped); empty when none or unreadable.
+wxString WorkstationNameFromXml(const wxString& path, int workstation);
+// Key "/Workstation_%03d/Name"; empty when the file or key is missing. Logs nothing.
+wxString WorkstationNameFromIni(const wxString& path, int workstation);
+
+// Control-system version 4 reads configPath/../workstations.xml unless the resized layout is on
+// (then no name); any other version reads configPath/launch.ini.
+wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& configPath, int workstation);
+
+}  // namespace tarnmoor
