@@ -1,0 +1,125 @@
+// A site: everything the simulated control system knows before a component starts -- the
+// configuration tree, device ini files, environment, instances, name databases, initial device
+// state, navigation targets and layouts. A site lives in one folder (Site::load) or is built in
+// a few lines by a test (SiteBuilder), which writes the files the component library reads
+// (configuration tree, device ini files) into a temporary folder that lives as long as the site.
+#pragma once
+
+#include "panel_host/devices.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace panel_host {
+
+struct InstanceEntry {
+    int device = 0;
+    int offset = 0;
+};
+
+// The answer to SS '<instance>' '<param>': "<device> <slot> <offset> <type> '<text>'".
+struct SlotEntry {
+    int device = 0;
+    int slot = 0;
+    int offset = 0;
+    int type = 1;  // 2 GPI, 3 router, anything else infodriver
+    std::string text;
+};
+
+class TemporaryFolder;
+
+struct Site {
+    // The site folder; ZD_ROOT points here. Empty when nothing was written.
+    std::filesystem::path folder;
+    // Where layouts are looked up, first to last: the site's own "panels" folder, then the
+    // panels root (by default the repository's panels/ folder).
+    std::vector<std::filesystem::path> panelRoots;
+    // Where plug-in shared objects are looked up (see PluginLocator).
+    std::vector<std::filesystem::path> pluginDirs;
+    // Set while a Host runs on the site, restored after: ZD_ROOT, ZD_SYSTEM, ZD_WORKSTATION.
+    std::map<std::string, std::string> environment;
+
+    std::map<std::string, InstanceEntry> instances;
+    std::map<std::pair<std::string, std::string>, SlotEntry> slots;
+    DeviceStore devices;
+    std::set<std::string> navigable;               // NIA answers 1 for these
+    std::map<std::string, std::string> layouts;    // in-memory layouts, by path under a panels root
+
+    // Reads a site folder: site.ini, site.txt, and the real-format files under it.
+    // Problems are reported in errors (never thrown); what could be read is kept.
+    static Site load(const std::filesystem::path& folder, std::vector<std::string>* errors = nullptr);
+
+    // Applies one line of site data (the format of site.txt, also used by scenarios):
+    //   instance <name> <device> [<offset>]
+    //   slot <instance> <param> <device> <slot> <offset> <type> <text>
+    //   name <device> <database> <index> <text>
+    //   crosspoint <device> <dest> <source>
+    //   info <device> <slot> <text>
+    //   gpi <device> <index> <state>
+    //   navigable <target>
+    // Returns false, with a message, when the line is not understood.
+    bool applyDataLine(const std::string& line, std::string* error = nullptr);
+
+    std::shared_ptr<TemporaryFolder> ownedFolder;  // keeps a built site's files alive
+};
+
+// The repository's panels folder and the build tree's plug-in folder, as configured at build time.
+std::filesystem::path defaultPanelsRoot();
+std::filesystem::path defaultPluginDir();
+
+class SiteBuilder {
+public:
+    SiteBuilder();
+
+    // Devices: crosspoints, slots, GPIs, names; `names` fills entries first, first+1, ...
+    SiteBuilder& crosspoint(int device, int dest, int source);
+    SiteBuilder& info(int device, int slot, std::string text);
+    SiteBuilder& gpi(int device, int index, int state);
+    SiteBuilder& name(int device, int database, int index, std::string text);
+    SiteBuilder& names(int device, int database, int first, const std::vector<std::string>& texts);
+    // A router with `sources` source names "<prefix><n>" in database 0 and `dests` destination
+    // names in database 1, each database's size written to the device's ini file.
+    SiteBuilder& router(int device, int sources, int dests, const std::string& sourcePrefix = "SRC ",
+                        const std::string& destPrefix = "DST ");
+    // DatabaseSize_<database> in section Database of the device's ini file.
+    SiteBuilder& databaseSize(int device, int database, int size);
+    SiteBuilder& deviceIni(int device, const std::string& section, const std::string& key,
+                           const std::string& value);
+
+    SiteBuilder& instance(const std::string& name, int device, int offset = 0);
+    SiteBuilder& slotLookup(const std::string& instance, const std::string& param, SlotEntry entry);
+    SiteBuilder& navigable(const std::string& target);
+
+    // Configuration tree: attributes of the node at a dotted path ("instances.rtr"), and
+    // children appended to it in order (<item id=".." value=".."/>). Nodes are created as needed.
+    SiteBuilder& config(const std::string& dottedPath, const std::vector<std::pair<std::string, std::string>>& attrs);
+    SiteBuilder& configChild(const std::string& dottedPath,
+                             const std::vector<std::pair<std::string, std::string>>& attrs);
+    // workstation_settings.<ws> child id=<id> value=<value>.
+    SiteBuilder& workstationSetting(int workstation, const std::string& id, const std::string& value);
+    SiteBuilder& workstation(int number);
+
+    // A layout held in memory, by its path under the panels root
+    // ("components/mcrRouter/x/layouts/default.kelm_ui"), in the layout format.
+    SiteBuilder& layout(const std::string& path, const std::string& text);
+    SiteBuilder& panelsRoot(const std::filesystem::path& root);
+    SiteBuilder& pluginDir(const std::filesystem::path& dir);
+    // Any line of site data (Site::applyDataLine).
+    SiteBuilder& data(const std::string& line);
+
+    Site build();
+
+    struct ConfigNode;  // a node of the configuration tree being built
+
+private:
+    Site site_;
+    std::map<int, std::map<std::string, std::map<std::string, std::string>>> ini_;
+    std::shared_ptr<ConfigNode> config_;
+};
+
+}  // namespace panel_host

@@ -1,0 +1,380 @@
+#include "scenario.h"
+
+#include "panel_host/host.h"
+#include "panel_host/layout.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace panel_host {
+
+namespace {
+
+// The first n words of line (single quotes group) and the rest of the line after them.
+bool takeWords(const std::string& line, size_t n, std::vector<std::string>* words, std::string* rest) {
+    words->clear();
+    size_t pos = 0;
+    for (size_t i = 0; i < n; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return false;
+        if (line[pos] == '\'') {
+            size_t end = line.find('\'', pos + 1);
+            if (end == std::string::npos) return false;
+            words->push_back(line.substr(pos + 1, end - pos - 1));
+            pos = end + 1;
+        } else {
+            size_t end = line.find_first_of(" \t", pos);
+            if (end == std::string::npos) end = line.size();
+            words->push_back(line.substr(pos, end - pos));
+            pos = end;
+        }
+    }
+    if (rest) {
+        size_t start = line.find_first_not_of(" \t", pos);
+        *rest = start == std::string::npos ? std::string() : line.substr(start);
+    }
+    return true;
+}
+
+bool globMatch(const std::string& pattern, const std::string& text) {
+    size_t p = 0, t = 0, star = std::string::npos, mark = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+class ScenarioRun {
+public:
+    ScenarioRun(const fs::path& file, const RunOptions& options, std::ostream& out, std::ostream& err)
+        : file_(file), options_(options), out_(out), err_(err) {}
+
+    int run() {
+        std::ifstream in(file_);
+        if (!in) {
+            err_ << file_.string() << ": cannot read the scenario\n";
+            return 2;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            ++lineNumber_;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            line_ = line.substr(first);
+            int status = step();
+            if (status != 0) {
+                if (host_) host_->transcript().flushEcho();
+                return status;
+            }
+        }
+        if (host_) {
+            // What is left is destroyed now, so its closing is part of the printed transcript.
+            for (Component* component : host_->components())
+                if (component->alive()) host_->destroy(*component);
+            host_->transcript().flushEcho();
+            if (!host_->violations().empty()) {
+                for (const auto& v : host_->violations()) err_ << "host contract broken: " << v << "\n";
+                return 1;
+            }
+            host_.reset();
+        }
+        out_ << "scenario passed: " << file_.string() << "\n";
+        return 0;
+    }
+
+private:
+    int fail(const std::string& message) {
+        err_ << file_.string() << ":" << lineNumber_ << ": " << message << "\n";
+        return 2;
+    }
+
+    int unmet(const std::string& detail, const std::string& component = {}) {
+        if (host_) host_->transcript().flushEcho();
+        err_ << file_.string() << ":" << lineNumber_ << ": expectation not met: " << line_ << "\n";
+        if (!detail.empty()) err_ << "  " << detail << "\n";
+        if (host_ && !component.empty()) {
+            auto sent = host_->transcript().sent(component, stepStart_);
+            err_ << "  " << component << " sent since the last step:" << (sent.empty() ? " nothing" : "") << "\n";
+            for (const auto& text : sent) err_ << "    " << text << "\n";
+        }
+        return 1;
+    }
+
+    Host& host() {
+        if (!host_) {
+            if (!site_) loadSite(options_.site);
+            HostOptions hostOptions = hostOptions_;
+            if (options_.nested) hostOptions.delivery = Delivery::Nested;
+            Site site = std::move(*site_);
+            site.pluginDirs.insert(site.pluginDirs.begin(), options_.pluginDirs.begin(), options_.pluginDirs.end());
+            if (!site.panelRoots.empty()) workingDirectory_.emplace(site.panelRoots.back());
+            host_ = std::make_unique<Host>(std::move(site), hostOptions);
+            if (!options_.quiet) host_->transcript().echoTo(&out_);
+            for (const auto& name : stubs_) host_->useStub(name);
+            for (const auto& [name, path] : plugins_) host_->usePlugin(name, path);
+        }
+        return *host_;
+    }
+
+    bool loadSite(const fs::path& folder) {
+        if (folder.empty()) {
+            site_ = Site();
+            site_->panelRoots.push_back(defaultPanelsRoot());
+            site_->pluginDirs.push_back(defaultPluginDir());
+            return true;
+        }
+        std::vector<std::string> errors;
+        site_ = Site::load(folder, &errors);
+        for (const auto& error : errors) err_ << "site: " << error << "\n";
+        return errors.empty();
+    }
+
+    Component* component(const std::string& path) {
+        Component* found = host().find(path);
+        if (!found) fail("no component '" + path + "'");
+        return found;
+    }
+
+    int step() {
+        std::vector<std::string> w;
+        std::string rest;
+        takeWords(line_, 1, &w, &rest);
+        const std::string verb = w[0];
+        if (verb == "expect") return expect(rest);
+        stepStart_ = host_ ? host_->transcript().size() : 0;
+
+        if (verb == "site") {
+            if (host_) return fail("site must come before the first component");
+            fs::path folder = rest;
+            if (folder.is_relative()) folder = file_.parent_path() / folder;
+            loadSite(folder);
+            return 0;
+        }
+        if (verb == "option") {
+            if (host_) return fail("options must come before the first component");
+            if (rest == "nested") hostOptions_.delivery = Delivery::Nested;
+            else if (rest == "empty-names") hostOptions_.emptyNameForMissing = true;
+            else if (rest == "poll-all") hostOptions_.pollAnswersAllRegistered = true;
+            else if (rest == "no-list-events") hostOptions_.listSelectionEvents = false;
+            else return fail("unknown option '" + rest + "'");
+            return 0;
+        }
+        if (verb == "stub") {
+            stubs_.push_back(rest);
+            if (host_) host_->useStub(rest);
+            return 0;
+        }
+        if (verb == "plugin") {
+            if (!takeWords(line_, 3, &w, nullptr)) return fail("plugin <name> <shared object>");
+            fs::path path = w[2];
+            if (path.is_relative()) path = file_.parent_path() / path;
+            plugins_.emplace_back(w[1], path);
+            if (host_) host_->usePlugin(w[1], path);
+            return 0;
+        }
+        if (verb == "instance" || verb == "slot" || verb == "navigable" ||
+            (!host_ && (verb == "name" || verb == "crosspoint" || verb == "info" || verb == "gpi"))) {
+            if (host_) return fail(verb + " lines must come before the first component");
+            if (!site_) loadSite(options_.site);
+            std::string error;
+            if (!site_->applyDataLine(line_, &error)) return fail(error);
+            return 0;
+        }
+        if (verb == "crosspoint" || verb == "info" || verb == "gpi" || verb == "name") {
+            size_t count = verb == "crosspoint" || verb == "gpi" ? 4 : verb == "info" ? 3 : 4;
+            if (!takeWords(line_, count, &w, &rest)) return fail("too few words");
+            try {
+                if (verb == "crosspoint") host().setCrosspoint(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
+                if (verb == "gpi") host().setGpi(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
+                if (verb == "info") host().setSlot(std::stoi(w[1]), std::stoi(w[2]), rest);
+                if (verb == "name") host().setName(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), rest);
+            } catch (const std::exception&) {
+                return fail("numbers expected");
+            }
+            return 0;
+        }
+        if (verb == "create") {
+            if (!takeWords(line_, 4, &w, nullptr)) return fail("create <name> <plug-in> <folder>");
+            Component& made = host().create(w[2], w[3], w[1]);
+            if (made.path() != w[1]) return fail("a component named '" + w[1] + "' exists already");
+            return 0;
+        }
+        if (verb == "root") {
+            if (!takeWords(line_, 3, &w, nullptr)) return fail("root <name> <layout file>");
+            host().showRootPanel(w[2], w[1]);
+            return 0;
+        }
+        if (verb == "advance") {
+            if (!takeWords(line_, 2, &w, nullptr)) return fail("advance <ms>");
+            try {
+                host().advance(std::stoll(w[1]));
+            } catch (const std::exception&) {
+                return fail("advance takes milliseconds");
+            }
+            return 0;
+        }
+        if (verb == "parent" || verb == "emit" || verb == "destroy") {
+            if (!takeWords(line_, 2, &w, &rest)) return fail(verb + " <component> ...");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            if (verb == "parent") lastAnswer_ = c->parent(rest);
+            if (verb == "emit") c->emit(rest);
+            if (verb == "destroy") host().destroy(*c);
+            return 0;
+        }
+        if (verb == "press" || verb == "release" || verb == "click") {
+            if (!takeWords(line_, 4, &w, nullptr)) return fail(verb + " <component> <panel> <control>");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            if (verb == "press") c->press(w[2], w[3]);
+            if (verb == "release") c->release(w[2], w[3]);
+            if (verb == "click") c->click(w[2], w[3]);
+            return 0;
+        }
+        if (verb == "event" || verb == "select" || verb == "type") {
+            if (!takeWords(line_, 4, &w, &rest)) return fail(verb + " <component> <panel> <control> <text>");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            if (verb == "event") c->event(w[2], w[3], rest);
+            if (verb == "select") c->select(w[2], w[3], rest);
+            if (verb == "type") c->type(w[2], w[3], rest);
+            return 0;
+        }
+        return fail("step not understood: " + line_);
+    }
+
+    int expect(const std::string& what) {
+        std::vector<std::string> w;
+        std::string rest;
+        if (!takeWords(what, 1, &w, &rest)) return fail("expect what?");
+        const std::string kind = w[0];
+        Host& h = host();
+        if (kind == "sent" || kind == "sent-like" || kind == "silent" || kind == "debug" || kind == "notify") {
+            if (!takeWords(what, 2, &w, &rest)) return fail("expect " + kind + " <component> ...");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            const std::string& path = c->path();
+            if (kind == "silent") {
+                auto sent = h.transcript().sent(path, stepStart_);
+                return sent.empty() ? 0 : unmet("it sent " + std::to_string(sent.size()) + " commands", path);
+            }
+            if (kind == "debug") {
+                for (const auto& text : h.transcript().debug(path, stepStart_))
+                    if (text.find(rest) != std::string::npos) return 0;
+                return unmet("no such debug line since the last step", path);
+            }
+            if (kind == "notify") {
+                for (const auto& text : h.transcript().sent(path, stepStart_))
+                    if (text == "HN '" + rest + "'") return 0;
+                return unmet("no such notification since the last step", path);
+            }
+            for (const auto& text : h.transcript().sent(path, stepStart_))
+                if (kind == "sent" ? text == rest : globMatch(rest, text)) return 0;
+            return unmet("", path);
+        }
+        if (kind == "property") {
+            if (!takeWords(what, 5, &w, &rest)) return fail("expect property <component> <panel> <control> <name> <value>");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            std::string value = c->property(w[2], w[3], w[4]);
+            return value == rest ? 0 : unmet("the property is '" + value + "'");
+        }
+        if (kind == "enabled" || kind == "disabled" || kind == "visible" || kind == "hidden") {
+            if (!takeWords(what, 4, &w, nullptr)) return fail("expect " + kind + " <component> <panel> <control>");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            if (!c->control(w[2], w[3])) return unmet("no such control");
+            bool holds = kind == "enabled"    ? c->enabled(w[2], w[3])
+                         : kind == "disabled" ? !c->enabled(w[2], w[3])
+                         : kind == "visible"  ? c->visible(w[2], w[3])
+                                              : !c->visible(w[2], w[3]);
+            return holds ? 0 : unmet("");
+        }
+        if (kind == "answer") {  // answers of several lines are written with \n between them
+            std::string expected;
+            for (size_t i = 0; i < rest.size(); ++i) {
+                if (rest.compare(i, 2, "\\n") == 0) {
+                    expected += '\n';
+                    ++i;
+                } else {
+                    expected += rest[i];
+                }
+            }
+            return lastAnswer_ == expected ? 0 : unmet("the answer was '" + lastAnswer_ + "'");
+        }
+        if (kind == "crosspoint" || kind == "gpi") {
+            if (!takeWords(what, 4, &w, nullptr)) return fail("expect " + kind + " <device> <index> <value>");
+            int value = 0;
+            try {
+                bool known = kind == "crosspoint" ? h.devices().crosspoint(std::stoi(w[1]), std::stoi(w[2]), &value)
+                                                  : h.devices().gpi(std::stoi(w[1]), std::stoi(w[2]), &value);
+                if (known && value == std::stoi(w[3])) return 0;
+                return unmet(known ? "it is " + std::to_string(value) : "it has no state");
+            } catch (const std::exception&) {
+                return fail("numbers expected");
+            }
+        }
+        if (kind == "slot") {
+            if (!takeWords(what, 3, &w, &rest)) return fail("expect slot <device> <slot> <text>");
+            std::string text;
+            try {
+                if (h.devices().slot(std::stoi(w[1]), std::stoi(w[2]), &text) && text == rest) return 0;
+            } catch (const std::exception&) {
+                return fail("numbers expected");
+            }
+            return unmet("the slot holds '" + text + "'");
+        }
+        if (kind == "panel") {
+            if (!takeWords(what, 3, &w, &rest)) return fail("expect panel <component> <panel> <file>");
+            Component* c = component(w[1]);
+            if (!c) return 2;
+            return c->panelFile(w[2]) == rest ? 0 : unmet("the panel holds '" + c->panelFile(w[2]) + "'");
+        }
+        if (kind == "no-violations") {
+            if (h.violations().empty()) return 0;
+            return unmet(h.violations().front());
+        }
+        return fail("unknown expectation '" + kind + "'");
+    }
+
+    fs::path file_;
+    RunOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::optional<Site> site_;
+    HostOptions hostOptions_;
+    std::vector<std::string> stubs_;
+    std::vector<std::pair<std::string, fs::path>> plugins_;
+    std::optional<ScopedWorkingDirectory> workingDirectory_;
+    std::unique_ptr<Host> host_;
+    std::string line_;
+    std::string lastAnswer_;
+    int lineNumber_ = 0;
+    size_t stepStart_ = 0;
+};
+
+}  // namespace
+
+int runScenario(const fs::path& file, const RunOptions& options, std::ostream& out, std::ostream& err) {
+    ScenarioRun run(fs::absolute(file), options, out, err);
+    return run.run();
+}
+
+}  // namespace panel_host

@@ -1,0 +1,209 @@
+// The simulator's inner state, shared by the files that carry out the host's work.
+#pragma once
+
+#include "panel_host/host.h"
+#include "panel_host/layout.h"
+
+#include "kelm_client_callback.h"
+#include "kelm_records.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace panel_host {
+
+struct LoadedPlugin;
+
+struct PanelState {
+    std::string file;  // the layout file as the component named it (resolved path)
+    bool loaded = false;
+    bool shown = false;
+    std::vector<std::unique_ptr<Control>> controls;
+
+    Control* find(const std::string& id) const {
+        for (const auto& control : controls)
+            if (control->id == id) return control.get();
+        return nullptr;
+    }
+};
+
+struct TimerState {
+    int64_t period = 0;
+    std::pair<int64_t, uint64_t> key;  // its entry in the schedule
+};
+
+// The host's port for one component: what the component calls, so the host knows who sends.
+class HostPort : public kelm_client_callback {
+public:
+    HostPort(Host::Impl* impl, ComponentState* state) : impl_(impl), state_(state) {}
+    intptr_t callback(void* data, int type) override;
+
+private:
+    Host::Impl* impl_;
+    ComponentState* state_;
+};
+
+struct ComponentState {
+    uint64_t id = 0;
+    std::string path;
+    std::string plugin;
+    std::string folder;
+    bool stub = false;
+    bool panelOnly = false;  // a root panel without a component of its own
+    bool alive = true;
+    bool closed = false;     // "AS" received
+    bool hasHost = true;
+    kelm_client_callback* object = nullptr;
+    std::shared_ptr<LoadedPlugin> library;  // keeps the plug-in loaded while its objects live
+    std::unique_ptr<HostPort> port;
+    ComponentState* parent = nullptr;
+    std::string parentPanel;
+    std::string parentControl;
+    PanelState panels[4];
+    std::unique_ptr<Component> handle;
+    std::vector<std::string> sent;
+    size_t takeCursor = 0;
+    std::vector<std::string> notifications;
+    std::vector<std::string> received;
+    std::map<int, TimerState> timers;
+    int width = 0;
+    int height = 0;
+
+    PanelState* panel(const std::string& id) {
+        if (id.size() != 1 || id[0] < '1' || id[0] > '4') return nullptr;
+        return &panels[id[0] - '1'];
+    }
+};
+
+struct Range {
+    int first;
+    int last;
+};
+
+// What the schedule holds: a timer tick or a delayed revertive.
+struct Scheduled {
+    uint64_t component = 0;
+    int timer = 0;
+    bool isTimer = true;
+    std::function<void()> run;
+};
+
+struct Host::Impl : public DeviceContext {
+    static constexpr int maxNesting = 24;
+    Impl(Host* host, Site site, HostOptions options);
+    ~Impl() override;
+
+    Host* host;
+    Site site;
+    HostOptions options;
+    Transcript transcript;
+    std::vector<std::string> violations;
+    std::vector<std::string> rootNotifications;
+    std::vector<std::string> navigations;
+
+    std::map<uint64_t, std::unique_ptr<ComponentState>> components;
+    uint64_t nextId = 1;
+    std::vector<ComponentState*> running;  // components whose code is on the stack, innermost last
+    int64_t clock = 0;
+    uint64_t sequence = 0;
+    std::map<std::pair<int64_t, uint64_t>, Scheduled> schedule;
+    std::deque<std::pair<uint64_t, std::function<void()>>> queue;  // target component, delivery
+    bool pumping = false;
+
+    // Registrations: (kind, device) -> component -> ranges.
+    std::map<std::pair<int, int>, std::map<uint64_t, std::vector<Range>>> registrations;
+    std::map<int, std::shared_ptr<DeviceModel>> deviceModels;
+    std::map<std::pair<int, int>, std::shared_ptr<DeviceModel>> slotModels;
+    std::map<int, int64_t> latency;
+
+    std::map<char*, std::pair<uint64_t, std::string>> replies;  // reply buffer -> owner, command
+    std::map<std::string, std::shared_ptr<LoadedPlugin>> libraries;
+    std::map<std::string, std::filesystem::path> pluginOverrides;
+    std::set<std::string> stubbed;
+    std::map<std::string, StubFactory> stubFactories;
+    std::map<std::string, std::shared_ptr<Layout>> layoutCache;
+    std::map<std::string, std::optional<std::string>> previousEnvironment;
+
+    // ---- DeviceContext
+    DeviceStore& store() override { return site.devices; }
+    int64_t now() const override { return clock; }
+    void setCrosspoint(int device, int dest, int source) override;
+    void setSlot(int device, int slot, const std::string& text) override;
+    void setGpi(int device, int index, int state) override;
+    void setName(int device, int database, int index, const std::string& text) override;
+
+    // ---- lifecycle
+    ComponentState& newState(const std::string& path, const std::string& plugin, const std::string& folder);
+    ComponentState& createComponent(const std::string& plugin, const std::string& folder, const std::string& path,
+                                    bool withHost, ComponentState* parent, const std::string& parentPanel,
+                                    const std::string& parentControl);
+    void destroyComponent(ComponentState& state);
+    void destroyPanel(ComponentState& owner, PanelState& panel);
+    bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
+    std::string uniqueRootPath(const std::string& wanted);
+    std::string childFolder(const std::string& plugin) const;
+
+    // ---- calls into components
+    intptr_t call(ComponentState& state, void* data, int type);
+    std::string askParent(ComponentState& state, const std::string& text);  // type 3 + type 5
+    void deliverControlEvent(ComponentState& state, const std::string& panel, const std::string& control,
+                             const std::string& text);
+    void sendControlEvent(ComponentState& state, const std::string& panel, const std::string& control,
+                          const std::string& text, bool nested);
+    void deliverRevertive(ComponentState& state, const kelm_revertive_record& record, int type);
+    void queueRevertive(uint64_t target, const kelm_revertive_record& record, int type, int64_t delay);
+    void enqueue(uint64_t target, std::function<void()> delivery);
+    void pump();
+    void advance(int64_t ms);
+
+    // ---- commands from components
+    intptr_t onCommand(ComponentState& state, const char* text);
+    void onRelease(ComponentState& state, void* buffer);
+    intptr_t execute(ComponentState& state, const std::string& text, size_t line);
+    intptr_t textReply(ComponentState& state, const std::string& command, size_t line, const std::string& text);
+
+    // ---- devices
+    void broadcast(DeviceKind kind, int device, int index, int value, const std::string& text);
+    void poll(ComponentState& state, DeviceKind kind, int device, int first, int last);
+    kelm_revertive_record makeRecord(DeviceKind kind, int device, int index) const;
+    std::vector<uint64_t> registeredFor(DeviceKind kind, int device, int index) const;
+    DeviceModel* modelFor(int device, int index) const;
+
+    // ---- timers
+    void startTimer(ComponentState& state, int id, int64_t period);
+    void stopTimer(ComponentState& state, int id);
+
+    // ---- operator actions
+    bool operable(ComponentState& state, const std::string& panel, const std::string& control, std::string* why);
+    bool operatorEvent(ComponentState& state, const std::string& panel, const std::string& control,
+                       const std::string& text);
+
+    // ---- records
+    void addLine(ComponentState* state, Direction direction, std::string text);
+    void violation(const std::string& text, ComponentState* state);
+    void onDebug(const char* text);
+    std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
+};
+
+void attachDebugOutput(Host::Impl* impl);
+void detachDebugOutput(Host::Impl* impl);
+
+std::unique_ptr<kelm_client_callback> makeRecordingStub(kelm_client_callback* host);
+void setStubAnswer(kelm_client_callback* stub, const std::string& param, const std::string& value);
+
+struct LoadedPlugin {
+    void* handle = nullptr;
+    kelm_load_client_script_fn create = nullptr;
+    std::string error;
+    ~LoadedPlugin();
+};
+std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path);
+
+}  // namespace panel_host

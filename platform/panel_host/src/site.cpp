@@ -1,0 +1,398 @@
+#include "panel_host/site.h"
+
+#include "panel_host/layout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace panel_host {
+
+// A folder made for a built site, removed with the last Site that holds it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "panel_host_site.XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+fs::path defaultPanelsRoot() { return KELM_PANEL_HOST_PANELS_ROOT; }
+fs::path defaultPluginDir() { return KELM_PANEL_HOST_PLUGIN_DIR; }
+
+namespace {
+
+bool toInt(const std::string& text, int* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+// The words of a data line, and the rest of the line after the first `count` words.
+bool splitHead(const std::string& line, size_t count, std::vector<std::string>* words, std::string* rest) {
+    size_t pos = 0;
+    words->clear();
+    for (size_t i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return false;
+        size_t end = line.find_first_of(" \t", pos);
+        if (end == std::string::npos) end = line.size();
+        words->push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    if (rest) {
+        size_t start = pos < line.size() ? pos + 1 : line.size();  // exactly one blank separates the text
+        *rest = line.substr(start);
+    }
+    return true;
+}
+
+std::string trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::map<std::string, std::map<std::string, std::string>> readIni(const fs::path& file) {
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    std::ifstream in(file);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string value = trim(line.substr(eq + 1));
+        size_t comment = value.find(" ;");
+        if (comment != std::string::npos) value = trim(value.substr(0, comment));
+        sections[section][trim(line.substr(0, eq))] = value;
+    }
+    return sections;
+}
+
+std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) {
+    std::vector<fs::path> out;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ':')) {
+        item = trim(item);
+        if (item.empty()) continue;
+        fs::path p(item);
+        out.push_back(p.is_absolute() ? p : fs::weakly_canonical(base / p));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> words;
+    std::string rest;
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message + ": " + rawLine;
+        return false;
+    };
+    if (!splitHead(line, 1, &words, nullptr)) return fail("empty line");
+    const std::string verb = words[0];
+    int a = 0, b = 0, c = 0, d = 0;
+    if (verb == "instance") {
+        std::vector<std::string> all = splitWords(line);
+        if (all.size() < 3 || !toInt(all[2], &a)) return fail("instance <name> <device> [<offset>]");
+        if (all.size() > 3 && !toInt(all[3], &b)) return fail("instance offset is not a number");
+        instances[all[1]] = {a, b};
+        return true;
+    }
+    if (verb == "slot") {
+        if (!splitHead(line, 7, &words, &rest)) return fail("slot <instance> <param> <device> <slot> <offset> <type> <text>");
+        SlotEntry entry;
+        if (!toInt(words[3], &entry.device) || !toInt(words[4], &entry.slot) || !toInt(words[5], &entry.offset) ||
+            !toInt(words[6], &entry.type))
+            return fail("slot numbers are not numbers");
+        entry.text = rest;
+        slots[{words[1], words[2]}] = entry;
+        return true;
+    }
+    if (verb == "name") {
+        if (!splitHead(line, 4, &words, &rest) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &c))
+            return fail("name <device> <database> <index> <text>");
+        devices.device(a).names[b][c] = rest;
+        return true;
+    }
+    if (verb == "crosspoint") {
+        if (!splitHead(line, 4, &words, nullptr) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &c))
+            return fail("crosspoint <device> <dest> <source>");
+        devices.device(a).crosspoints[b] = c;
+        return true;
+    }
+    if (verb == "info") {
+        if (!splitHead(line, 3, &words, &rest) || !toInt(words[1], &a) || !toInt(words[2], &b))
+            return fail("info <device> <slot> <text>");
+        devices.device(a).slots[b] = rest;
+        return true;
+    }
+    if (verb == "gpi") {
+        if (!splitHead(line, 4, &words, nullptr) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &d))
+            return fail("gpi <device> <index> <state>");
+        devices.device(a).gpis[b] = d;
+        return true;
+    }
+    if (verb == "navigable") {
+        if (!splitHead(line, 1, &words, &rest) || rest.empty()) return fail("navigable <target>");
+        navigable.insert(rest);
+        return true;
+    }
+    return fail("unknown site data");
+}
+
+Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
+    Site site;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(folderIn), ec);
+    site.folder = folder;
+    auto report = [&](const std::string& message) {
+        if (errors) errors->push_back(message);
+    };
+    if (!fs::is_directory(folder)) report("no site folder " + folder.string());
+
+    auto ini = readIni(folder / "site.ini");
+    auto& settings = ini["site"];
+    std::string system = settings.count("system") ? settings["system"] : "kelm";
+    if (fs::is_directory(folder / "panels")) site.panelRoots.push_back(folder / "panels");
+    if (settings.count("panels")) {
+        for (const fs::path& p : splitPaths(settings["panels"], folder)) site.panelRoots.push_back(p);
+    } else {
+        site.panelRoots.push_back(defaultPanelsRoot());
+    }
+    if (settings.count("plugins")) site.pluginDirs = splitPaths(settings["plugins"], folder);
+    site.pluginDirs.push_back(defaultPluginDir());
+
+    site.environment["ZD_ROOT"] = folder.string();
+    site.environment["ZD_SYSTEM"] = system;
+    if (settings.count("workstation")) site.environment["ZD_WORKSTATION"] = settings["workstation"];
+    for (const auto& [key, value] : ini["environment"]) site.environment[key] = value;
+
+    std::ifstream data(folder / "site.txt");
+    std::string line;
+    int number = 0;
+    while (std::getline(data, line)) {
+        ++number;
+        std::string body = trim(line);
+        if (body.empty() || body[0] == '#') continue;
+        std::string error;
+        if (!site.applyDataLine(body, &error)) report("site.txt:" + std::to_string(number) + ": " + error);
+    }
+    return site;
+}
+
+// ---- SiteBuilder -----------------------------------------------------------------------------
+
+struct SiteBuilder::ConfigNode {
+    std::string id;
+    bool item = false;  // a child appended with configChild, never looked up by path
+    std::vector<std::pair<std::string, std::string>> attrs;
+    std::vector<std::shared_ptr<ConfigNode>> children;
+
+    ConfigNode* path(const std::string& dotted) {
+        ConfigNode* node = this;
+        std::stringstream in(dotted);
+        std::string part;
+        while (std::getline(in, part, '.')) {
+            ConfigNode* found = nullptr;
+            for (auto& child : node->children)
+                if (!child->item && child->id == part) found = child.get();
+            if (!found) {
+                node->children.push_back(std::make_shared<ConfigNode>());
+                found = node->children.back().get();
+                found->id = part;
+            }
+            node = found;
+        }
+        return node;
+    }
+};
+
+namespace {
+
+std::string xmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SiteBuilder::SiteBuilder() : config_(std::make_shared<ConfigNode>()) {
+    site_.panelRoots.push_back(defaultPanelsRoot());
+    site_.pluginDirs.push_back(defaultPluginDir());
+}
+
+SiteBuilder& SiteBuilder::crosspoint(int device, int dest, int source) {
+    site_.devices.device(device).crosspoints[dest] = source;
+    return *this;
+}
+SiteBuilder& SiteBuilder::info(int device, int slot, std::string text) {
+    site_.devices.device(device).slots[slot] = std::move(text);
+    return *this;
+}
+SiteBuilder& SiteBuilder::gpi(int device, int index, int state) {
+    site_.devices.device(device).gpis[index] = state;
+    return *this;
+}
+SiteBuilder& SiteBuilder::name(int device, int database, int index, std::string text) {
+    site_.devices.device(device).names[database][index] = std::move(text);
+    return *this;
+}
+SiteBuilder& SiteBuilder::names(int device, int database, int first, const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) name(device, database, first + static_cast<int>(i), texts[i]);
+    return *this;
+}
+SiteBuilder& SiteBuilder::router(int device, int sources, int dests, const std::string& sourcePrefix,
+                                 const std::string& destPrefix) {
+    for (int i = 1; i <= sources; ++i) name(device, 0, i, sourcePrefix + std::to_string(i));
+    for (int i = 1; i <= dests; ++i) name(device, 1, i, destPrefix + std::to_string(i));
+    databaseSize(device, 0, sources);
+    return databaseSize(device, 1, dests);
+}
+SiteBuilder& SiteBuilder::databaseSize(int device, int database, int size) {
+    return deviceIni(device, "Database", "DatabaseSize_" + std::to_string(database), std::to_string(size));
+}
+SiteBuilder& SiteBuilder::deviceIni(int device, const std::string& section, const std::string& key,
+                                    const std::string& value) {
+    ini_[device][section][key] = value;
+    return *this;
+}
+SiteBuilder& SiteBuilder::instance(const std::string& name, int device, int offset) {
+    site_.instances[name] = {device, offset};
+    return *this;
+}
+SiteBuilder& SiteBuilder::slotLookup(const std::string& instance, const std::string& param, SlotEntry entry) {
+    site_.slots[{instance, param}] = std::move(entry);
+    return *this;
+}
+SiteBuilder& SiteBuilder::navigable(const std::string& target) {
+    site_.navigable.insert(target);
+    return *this;
+}
+SiteBuilder& SiteBuilder::config(const std::string& dottedPath,
+                                 const std::vector<std::pair<std::string, std::string>>& attrs) {
+    ConfigNode* node = config_->path(dottedPath);
+    for (const auto& attr : attrs) node->attrs.push_back(attr);
+    return *this;
+}
+SiteBuilder& SiteBuilder::configChild(const std::string& dottedPath,
+                                      const std::vector<std::pair<std::string, std::string>>& attrs) {
+    ConfigNode* node = config_->path(dottedPath);
+    auto child = std::make_shared<ConfigNode>();
+    child->item = true;
+    child->attrs = attrs;
+    node->children.push_back(child);
+    return *this;
+}
+SiteBuilder& SiteBuilder::workstationSetting(int workstation, const std::string& id, const std::string& value) {
+    return configChild("workstation_settings." + std::to_string(workstation), {{"id", id}, {"value", value}});
+}
+SiteBuilder& SiteBuilder::workstation(int number) {
+    site_.environment["ZD_WORKSTATION"] = std::to_string(number);
+    return *this;
+}
+SiteBuilder& SiteBuilder::layout(const std::string& path, const std::string& text) {
+    site_.layouts[path] = text;
+    return *this;
+}
+SiteBuilder& SiteBuilder::panelsRoot(const fs::path& root) {
+    site_.panelRoots.assign(1, root);
+    return *this;
+}
+SiteBuilder& SiteBuilder::pluginDir(const fs::path& dir) {
+    site_.pluginDirs.insert(site_.pluginDirs.begin(), dir);
+    return *this;
+}
+SiteBuilder& SiteBuilder::data(const std::string& line) {
+    std::string error;
+    if (!site_.applyDataLine(line, &error)) throw std::invalid_argument(error);
+    return *this;
+}
+
+namespace {
+
+void writeNode(std::ostream& out, const std::shared_ptr<SiteBuilder::ConfigNode>& node, int depth);
+
+}  // namespace
+
+Site SiteBuilder::build() {
+    Site site = site_;
+    auto folder = std::make_shared<TemporaryFolder>();
+    site.ownedFolder = folder;
+    site.folder = folder->path;
+    const std::string system = "kelm";
+    site.environment["ZD_ROOT"] = folder->path.string();
+    site.environment["ZD_SYSTEM"] = system;
+
+    fs::path configDir = folder->path / system / "config";
+    std::error_code ec;
+    fs::create_directories(configDir / "tree", ec);
+    fs::create_directories(configDir / "system", ec);
+    {
+        std::ofstream out(configDir / "tree" / "site.xml");
+        out << "<?xml version=\"1.0\"?>\n<tree>\n";
+        for (const auto& child : config_->children) writeNode(out, child, 1);
+        out << "</tree>\n";
+    }
+    for (const auto& [device, sections] : ini_) {
+        char name[32];
+        std::snprintf(name, sizeof name, "dev_%03d.ini", device);
+        std::ofstream out(configDir / "system" / name);
+        for (const auto& [section, keys] : sections) {
+            out << "[" << section << "]\n";
+            for (const auto& [key, value] : keys) out << key << "=" << value << "\n";
+        }
+    }
+    return site;
+}
+
+namespace {
+
+void writeNode(std::ostream& out, const std::shared_ptr<SiteBuilder::ConfigNode>& node, int depth) {
+    std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    out << indent << (node->item ? "<item" : "<node");
+    if (!node->item) out << " id=\"" << xmlEscape(node->id) << "\"";
+    for (const auto& [key, value] : node->attrs) out << " " << key << "=\"" << xmlEscape(value) << "\"";
+    if (node->children.empty()) {
+        out << "/>\n";
+        return;
+    }
+    out << ">\n";
+    for (const auto& child : node->children) writeNode(out, child, depth + 1);
+    out << indent << (node->item ? "</item>\n" : "</node>\n");
+}
+
+}  // namespace
+
+}  // namespace panel_host

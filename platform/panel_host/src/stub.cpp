@@ -1,0 +1,95 @@
+// The recording stand-in for outside child components and for plug-ins that are not built.
+#include "host_internal.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace panel_host {
+
+namespace {
+
+class RecordingStub : public kelm_client_callback {
+public:
+    explicit RecordingStub(kelm_client_callback* host) : host_(host) {}
+    ~RecordingStub() override {
+        if (host_) host_->callback(const_cast<char*>("AS"), kelmCommand);
+    }
+
+    intptr_t callback(void* data, int type) override {
+        if (type == kelmRelease) {
+            delete[] static_cast<char*>(data);
+            return 0;
+        }
+        if (type != kelmParent) return 0;
+        std::string text = data ? static_cast<const char*>(data) : "";
+        size_t eq = text.find('=');
+        std::string name = text.substr(0, eq);
+        std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+        if (name == "return") return answer(value);
+        last_[name] = value;
+        return 0;
+    }
+
+    void setAnswer(const std::string& param, const std::string& value) { answers_[param] = value; }
+
+private:
+    intptr_t answer(const std::string& param) {
+        std::string reply;
+        if (param == "all") {
+            for (const auto& [name, value] : last_) reply += (reply.empty() ? "" : "\n") + name + "=" + value;
+        } else if (auto it = answers_.find(param); it != answers_.end()) {
+            reply = param + "=" + it->second;
+        } else if (auto seen = last_.find(param); seen != last_.end()) {
+            reply = param + "=" + seen->second;
+        }
+        if (reply.empty()) return 0;
+        char* buffer = new char[reply.size() + 1];
+        std::memcpy(buffer, reply.c_str(), reply.size() + 1);
+        return reinterpret_cast<intptr_t>(buffer);
+    }
+
+    kelm_client_callback* host_;
+    std::map<std::string, std::string> answers_;
+    std::map<std::string, std::string> last_;
+};
+
+}  // namespace
+
+std::unique_ptr<kelm_client_callback> makeRecordingStub(kelm_client_callback* host) {
+    return std::make_unique<RecordingStub>(host);
+}
+
+void setStubAnswer(kelm_client_callback* stub, const std::string& param, const std::string& value) {
+    if (auto* recording = dynamic_cast<RecordingStub*>(stub)) recording->setAnswer(param, value);
+}
+
+LoadedPlugin::~LoadedPlugin() {
+    if (handle) dlclose(handle);
+}
+
+std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path) {
+    auto plugin = std::make_shared<LoadedPlugin>();
+    // RTLD_LOCAL: each plug-in keeps its own copy of the library to itself.
+    plugin->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!plugin->handle) {
+        const char* error = dlerror();
+        plugin->error = error ? error : "dlopen failed";
+        return plugin;
+    }
+    plugin->create = reinterpret_cast<kelm_load_client_script_fn>(dlsym(plugin->handle, "load_kelm_client_script"));
+    if (!plugin->create) plugin->error = "no load_kelm_client_script in " + path;
+    return plugin;
+}
+
+std::optional<std::filesystem::path> locatePlugin(const std::vector<std::filesystem::path>& dirs,
+                                                  const std::string& name, const std::string& folder) {
+    const std::string file = "lib" + name + ".so";
+    std::error_code ec;
+    for (const auto& dir : dirs) {
+        if (!folder.empty() && std::filesystem::exists(dir / folder / file, ec)) return dir / folder / file;
+        if (std::filesystem::exists(dir / file, ec)) return dir / file;
+    }
+    return std::nullopt;
+}
+
+}  // namespace panel_host
