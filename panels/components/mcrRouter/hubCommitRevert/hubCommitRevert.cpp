@@ -1,0 +1,519 @@
+#include "hubCommitRevert.h"
+
+#include "kelm_export.h"
+#include "lock_pulse.h"
+
+#include <climits>
+#include <initializer_list>
+
+namespace {
+
+const char* const ownPanel = "1";
+const char* const takeKey = "100";
+const char* const undoKey = "200";
+const char* const restoreKey = "400";
+const char* const lockIndicator = "300";
+const char* const lockTypeIndicator = "500";
+
+const char* const layoutsFolder = "components/mcrRouter/hubCommitRevert/layouts";
+
+enum timerId {
+    layoutTimer = 1,   // show the default layout, restyle
+    namesTimer = 2,    // show the names, register the restore slot
+    takeTimer = 3,     // the TAKE key's 12 s after a destination
+    undoTimer = 4,     // the UNDO key's 30 s after a take
+    pulseTimer = 5,    // the booking-lock indicator
+};
+
+const int takeArmedMs = 12000;
+const int undoArmedMs = 30000;
+const int pulseMs = 100;
+
+enum routeMode { routerMode = 1, infodriverMode = 2 };
+
+// The slots of a desk infodriver in which a Studer-mode desk output takes its source.
+const int studerDeskSlotBase = 2000;
+
+kelm_string boolText(bool value) {
+    return kelm_string(value ? "true" : "false");
+}
+
+bool unlocksBooking(const kelm_string& state) {
+    return state.isEmpty() || state == "Past" || state == "Cancelled" || state == "Unknown";
+}
+
+}  // namespace
+
+hubCommitRevert::hubCommitRevert(kelm_client_callback* host, const char* path)
+    : kelm_script_helper(host, path),
+      device(-1),
+      source(0),
+      dest(-1),
+      destTally(-1),
+      undoSource(-1),
+      undoDest(-1),
+      restoreDevice(-1),
+      restoreSource(0),
+      mode(routerMode),
+      lockState(false),
+      hardLock(false),
+      safeMode(true),
+      studerMode(false),
+      layoutIsNew(true),
+      defaultLayoutShown(false) {
+    panelShow(ownPanel, "p1.kelm_ui");
+    controlHide(ownPanel, lockTypeIndicator);
+    timerStart(layoutTimer, 100);
+    timerStart(pulseTimer, pulseMs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------------------------
+
+void hubCommitRevert::buttonCallback(buttonNotify* notify) {
+    if (notify->panel() != ownPanel) {
+        return;
+    }
+    const int key = notify->id().toInt();
+    const kelm_string command = notify->command();
+    const bool pressed = command == "button" && notify->value() == "pressed";
+    if (key == 100 || key == 200) {
+        if (command == "reset") {
+            forwardReset(notify->id(), command, notify->value());
+        } else if (pressed) {
+            key == 100 ? take() : undo();
+        }
+    } else if (key == 400 && pressed) {
+        restore();
+    }
+}
+
+void hubCommitRevert::forwardReset(const kelm_string& fromKey, const kelm_string& command,
+                                   const kelm_string& value) {
+    // A first press on one key disarms the others, and keeps its own key enabled a while longer.
+    if (fromKey.toInt() == 100) {
+        textPut(command, value, ownPanel, undoKey);
+        textPut(command, value, ownPanel, restoreKey);
+        timerStart(takeTimer, takeArmedMs);
+    } else {
+        textPut(command, value, ownPanel, takeKey);
+        timerStart(undoTimer, undoArmedMs);
+    }
+}
+
+void hubCommitRevert::take() {
+    if (refusedByHardLock("TAKE")) {
+        return;
+    }
+    if (source >= 0 && dest > 0) {
+        if (!showInsteadOfRouting("hubCommitRevert:  SafeMode TAKE RC %1 %2 %3\n", takeKey, source, dest)) {
+            debug("hubCommitRevert:  TAKE RC %1 %2 %3 %4 \n", device, source, dest, takeMask.mask());
+            doRouterCrosspoint(source, dest, takeMask.mask());
+            if (takeMask.resetToDefault()) {
+                debug("hubCommitRevert:  Resetting Take Mask to %1 \n", takeMask.mask());
+            }
+        }
+        hostNotify(kelm_string("takeSource=") + source);
+        hostNotify(kelm_string("takeDest=") + dest);
+    }
+    primeUndo();
+}
+
+void hubCommitRevert::primeUndo() {
+    // Taking the source the destination already has leaves the undo as it is.
+    if (dest == undoDest && source == destTally) {
+        return;
+    }
+    undoSource = destTally;
+    undoDest = dest;
+    if (undoSource < 0) {
+        return;
+    }
+    const kelm_string undoSourceName = sourceLabel(undoSource);
+    showLabel("201", undoSourceName);
+    showLabel("401", undoSourceName);
+    showLabel("202", destinationLabel(undoDest));
+    controlEnable(ownPanel, undoKey);
+    controlEnable(ownPanel, restoreKey);
+    timerStart(undoTimer, undoArmedMs);
+}
+
+void hubCommitRevert::undo() {
+    if (refusedByHardLock("UNDO")) {
+        return;
+    }
+    if (undoSource >= 0 && undoDest > 0) {
+        if (!showInsteadOfRouting("hubCommitRevert:  SafeMode UNDO RC %1 %2 %3 \n", undoKey, undoSource,
+                                  undoDest)) {
+            debug("hubCommitRevert:  UNDO RC %1 %2 %3 %4 \n", device, undoSource, undoDest, undoMask.mask());
+            doRouterCrosspoint(undoSource, undoDest, undoMask.mask());
+            if (undoMask.resetToDefault()) {
+                debug("hubCommitRevert:  Resetting Undo Mask to %1 \n", undoMask.mask());
+            }
+        }
+        hostNotify(kelm_string("undoSource=") + undoSource);
+        hostNotify(kelm_string("undoDest=") + undoDest);
+    }
+    controlDisable(ownPanel, undoKey);
+    timerStop(undoTimer);
+}
+
+void hubCommitRevert::restore() {
+    if (refusedByHardLock("RESTORE")) {
+        return;
+    }
+    if (restoreSource > 0 && dest > 0
+        && !showInsteadOfRouting("hubCommitRevert:  SafeMode RESTORE RC %1 %2 %3 \n", restoreKey,
+                                 restoreSource, dest)) {
+        doRouterCrosspoint(restoreSource, dest, undoMask.mask());
+    }
+}
+
+bool hubCommitRevert::refusedByHardLock(const char* action) const {
+    // A hard-locked destination must not change, whichever key asks. (The booking lock is the
+    // keys' own business: it makes each of them ask for a hold before it fires.)
+    if (!hardLock) {
+        return false;
+    }
+    debug("hubCommitRevert:  %1 refused, destination %2 is hard locked\n", action, dest);
+    return true;
+}
+
+bool hubCommitRevert::showInsteadOfRouting(const char* format, const kelm_string& key, int fromSource,
+                                           int toDestination) {
+    if (!safeMode) {
+        return false;
+    }
+    debug(format, device, fromSource, toDestination);
+    textPut("text", kelm_string("RC %1 %2 %3").arg(device).arg(fromSource).arg(toDestination), ownPanel, key);
+    return true;
+}
+
+void hubCommitRevert::doRouterCrosspoint(int fromSource, int toDestination, const kelm_string& mask) {
+    if (mode == infodriverMode) {
+        const long long slot = studerMode ? static_cast<long long>(toDestination) + studerDeskSlotBase
+                                          : toDestination;
+        if (slot > INT_MAX) {
+            debug("hubCommitRevert::doRouterCrosspoint  [%1]  destination %2 has no desk slot\n", instance,
+                  toDestination);
+            return;
+        }
+        debug("hubCommitRevert::doRouterCrosspoint  [%1]  IW %2 '%3' %4 \n", instance, device, fromSource,
+              toDestination);
+        infoWrite(device, kelm_string(fromSource), static_cast<int>(slot), false);
+        return;
+    }
+    if (mask.isEmpty()) {
+        debug("hubCommitRevert::doRouterCrosspoint  [%1]  RC %2 %3 %4 \n", instance, device, fromSource,
+              toDestination);
+    } else {
+        debug("hubCommitRevert::doRouterCrosspoint  [%1]  RC %2 %3 %4 %5 \n", instance, device, fromSource,
+              toDestination, mask);
+    }
+    routerCrosspoint(device, fromSource, toDestination, mask, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revertives: the restore source of the destination
+// ---------------------------------------------------------------------------------------------
+
+void hubCommitRevert::revertiveCallback(revertiveNotify* notify) {
+    if (notify->device() != restoreDevice || notify->index() != dest) {
+        return;
+    }
+    restoreSource = notify->text().toInt();
+    kelm_string name;
+    routerName(device, 0, restoreSource, name);
+    showLabel("401", name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent commands
+// ---------------------------------------------------------------------------------------------
+
+kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
+    const kelm_string command = notify->command();
+    const kelm_string lowered = command.lower();
+    const kelm_string value = notify->value();
+
+    if (command == "instance") {
+        setInstance(value);
+    } else if (command == "GlobalRestore") {
+        restoreInstance = value;
+        lookupInstance(value, &restoreDevice, nullptr);
+    } else if (command == "LabelText") {
+        textPut("text", kelm_string("Take|") + value, ownPanel, takeKey);
+    } else if (command == "layout") {
+        if (applyLayout(ownPanel, layout, *this, notify)) {
+            layoutIsNew = true;
+            timerStart(layoutTimer, 1);
+        }
+    } else if (command == "backgroundStyle") {
+        backgroundStyle = value;
+        timerStart(layoutTimer, 1);
+    } else if (command == "srcStyle") {
+        srcStyle = value;
+        timerStart(layoutTimer, 1);
+    } else if (command == "destStyle") {
+        destStyle = value;
+        timerStart(layoutTimer, 1);
+    } else if (command == "SafeMode") {
+        safeMode = value == "true";
+    } else if (command == "StuderMode") {
+        studerMode = value == "true";
+    } else if (command == "device") {
+        // The instance names the device; a bare number only fills in while there is none.
+        if (device == -1) {
+            device = value.toInt();
+        }
+    } else if (command == "source") {
+        source = value.toInt();
+        timerStart(namesTimer, 1);
+    } else if (command == "dest") {
+        setDestination(value);
+    } else if (lowered == "hardlock") {
+        setHardLock(value);
+    } else if (lowered == "mode") {
+        const kelm_string kind = value.lower();
+        mode = kind == "id" || kind == "infodriver" ? infodriverMode : routerMode;
+    } else if (command == "VESKState") {
+        setBookingLock(command, value);
+    } else if (command == "LockType") {
+        setLockType(value);
+    } else if (command == "destTally") {
+        destTally = value.toInt();
+        debug("hubCommitRevert:  iDestTally=%1\n", value);
+    } else if (lowered == "defaulttakemask") {
+        takeMask.setDefault(value);
+    } else if (lowered == "defaultundomask") {
+        undoMask.setDefault(value);
+    } else if (lowered == "takemask") {
+        takeMask.set(value);
+    } else if (lowered == "undomask") {
+        undoMask.set(value);
+    } else if (command == "return") {
+        return answerReturn(value);
+    } else if (command == "_events") {
+        return kelm_string("takeSource=*\ntakeDest=*\nundoSource=*\nundoDest=*");
+    } else if (command == "_commands") {
+        return kelm_string(
+            "source=[value]\ndest=[value]\ndestTally=[value]\ndestWithTally=[value]\nVESKState=[value]\n"
+            "defaultTakeMask=[value]\ndefaultUndoMask=[value]\ntakeMask=[value]\ntakeMask=_default\n"
+            "undoMask=[value]\nundoMask=_default\nhardLock=[value]\nhardLock=true\nhardLock=false");
+    }
+    return kelm_string();
+}
+
+void hubCommitRevert::setInstance(const kelm_string& value) {
+    instance = value;
+    lookupInstance(value, &device, nullptr);
+    timerStart(namesTimer, 1);
+}
+
+void hubCommitRevert::setDestination(const kelm_string& value) {
+    dest = value.toInt();
+    timerStart(namesTimer, 1);
+    if (!hardLock) {
+        controlEnable(ownPanel, takeKey);
+        timerStart(takeTimer, takeArmedMs);
+    }
+}
+
+void hubCommitRevert::setHardLock(const kelm_string& value) {
+    hardLock = value.lower() == "true" || value == "1";
+    if (hardLock) {
+        controlDisable(ownPanel, takeKey);
+    } else {
+        controlEnable(ownPanel, takeKey);
+        timerStart(takeTimer, takeArmedMs);
+    }
+}
+
+void hubCommitRevert::setBookingLock(const kelm_string& command, const kelm_string& value) {
+    debug("hubCommitRevert:  %1=%2  ", command, value);
+    if (unlocksBooking(value)) {
+        debug("Unlocked\n");
+        lockState = false;
+        putLockOnKeys();
+        return;
+    }
+    debug("*LOCKED*\n");
+    const bool wasLocked = lockState;
+    lockState = true;
+    putLockOnKeys();
+    if (!wasLocked) {
+        timerStart(pulseTimer, pulseMs);
+    }
+}
+
+void hubCommitRevert::putLockOnKeys() {
+    // Every key that can route the destination is locked, not only TAKE: an UNDO or RESTORE
+    // changes a booked destination just as well.
+    const kelm_string lock = boolText(lockState);
+    textPut("Lock", lock, ownPanel, takeKey);
+    textPut("Lock", lock, ownPanel, undoKey);
+    textPut("Lock", lock, ownPanel, restoreKey);
+}
+
+void hubCommitRevert::setLockType(const kelm_string& value) {
+    if (value.isEmpty() || value == "C/F" || value == "Fader") {
+        lockType = value;
+        showLockType();
+    }
+}
+
+void hubCommitRevert::showLockType() {
+    if (lockType.isEmpty()) {
+        textPut("statesheet", "Q7RtrFormat_Audio_Unlock", ownPanel, lockTypeIndicator);
+        textPut("text", "", ownPanel, lockTypeIndicator);
+        controlHide(ownPanel, lockTypeIndicator);
+    } else {
+        textPut("statesheet", "Q7RtrFormat_Audio_Lock", ownPanel, lockTypeIndicator);
+        textPut("text", lockType + "|Locked", ownPanel, lockTypeIndicator);
+        controlShow(ownPanel, lockTypeIndicator);
+    }
+}
+
+kelm_string hubCommitRevert::answerReturn(const kelm_string& what) const {
+    if (what == "all") {
+        return allSettings();
+    }
+    const kelm_string name = what.lower();
+    if (name == "takemask") {
+        return what + "=" + takeMask.mask();
+    }
+    if (name == "undomask") {
+        return what + "=" + undoMask.mask();
+    }
+    if (name == "defaulttakemask") {
+        return what + "=" + takeMask.defaultValue();
+    }
+    if (name == "defaultundomask") {
+        return what + "=" + undoMask.defaultValue();
+    }
+    if (name == "hardlock") {
+        return what + "=" + boolText(hardLock);
+    }
+    return kelm_string();
+}
+
+kelm_string hubCommitRevert::allSettings() const {
+    kelm_stringlist lines = layoutChoices(layout, layoutsFolder);
+    lines << kelm_string("defaultTakeMask=") + takeMask.defaultValue()
+          << kelm_string("defaultUndoMask=") + undoMask.defaultValue()
+          << kelm_string("backgroundStyle=") + backgroundStyle
+          << kelm_string("srcStyle=") + srcStyle
+          << kelm_string("destStyle=") + destStyle
+          << kelm_string("SafeMode=") + boolText(safeMode)
+          << kelm_string("GlobalRestore=") + restoreInstance
+          << kelm_string("StuderMode=") + boolText(studerMode);
+    if (mode == infodriverMode) {
+        lines << kelm_string("mode=ID");
+    }
+    return lines.toString('\n');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+// ---------------------------------------------------------------------------------------------
+
+void hubCommitRevert::timerCallback(int id) {
+    if (id == pulseTimer) {
+        pulseLockIndicator();
+        return;
+    }
+    timerStop(id);
+    switch (id) {
+    case layoutTimer:
+        applyLayoutAndStyles();
+        break;
+    case namesTimer:
+        showNames();
+        break;
+    case takeTimer:
+        textPut("reset", "reset", ownPanel, takeKey);
+        controlDisable(ownPanel, takeKey);
+        break;
+    case undoTimer:
+        textPut("reset", "reset", ownPanel, undoKey);
+        controlDisable(ownPanel, undoKey);
+        break;
+    default:
+        break;
+    }
+}
+
+void hubCommitRevert::applyLayoutAndStyles() {
+    // The default layout is shown once; showing it again for a mere style change would replace
+    // the keys by new ones that have forgotten the lock.
+    if (layout.isEmpty() && !defaultLayoutShown) {
+        panelShow(ownPanel, "default.kelm_ui");
+        defaultLayoutShown = true;
+        layoutIsNew = true;
+    }
+    const bool setUpNewLayout = layoutIsNew;
+    if (setUpNewLayout) {
+        layoutIsNew = false;
+        controlDisable(ownPanel, takeKey);
+        controlDisable(ownPanel, undoKey);
+    }
+    textPut("stylesheet", backgroundStyle, ownPanel, "background");
+    for (const char* control : {"101", "201", "401"}) {
+        textPut("statesheet", srcStyle, ownPanel, control);
+    }
+    for (const char* control : {"102", "202", "402"}) {
+        textPut("statesheet", destStyle, ownPanel, control);
+    }
+    if (setUpNewLayout) {
+        // What the panel already told the old layout's controls must hold on the new ones.
+        showLockType();
+        if (lockState) {
+            putLockOnKeys();
+        }
+        if (device != -1) {
+            timerStart(namesTimer, 1);
+        }
+    }
+}
+
+void hubCommitRevert::showNames() {
+    showLabel("101", sourceLabel(source));
+    const kelm_string destinationName = destinationLabel(dest);
+    showLabel("102", destinationName);
+    showLabel("402", destinationName);
+    if (restoreDevice != -1 && dest > 0) {
+        infoRegister(restoreDevice, dest, dest);
+        infoPoll(restoreDevice, dest, dest);
+    }
+}
+
+void hubCommitRevert::pulseLockIndicator() {
+    if (lockState) {
+        textPut("colour.background", lockPulse::nextColour(), ownPanel, lockIndicator);
+        return;
+    }
+    textPut("colour.background", lockPulse::idleColour(), ownPanel, lockIndicator);
+    timerStop(pulseTimer);
+}
+
+kelm_string hubCommitRevert::sourceLabel(int sourceIndex) {
+    if (sourceIndex < 1) {
+        return kelm_string("Park");
+    }
+    kelm_string name;
+    routerName(device, 0, sourceIndex, name);
+    return name;
+}
+
+kelm_string hubCommitRevert::destinationLabel(int destinationIndex) {
+    kelm_string name;
+    routerName(device, 1, destinationIndex, name);
+    return name;
+}
+
+void hubCommitRevert::showLabel(const kelm_string& control, const kelm_string& name) {
+    textPut("text", padLabel(name), ownPanel, control);
+}
+
+KELM_CLIENT_SCRIPT(hubCommitRevert)

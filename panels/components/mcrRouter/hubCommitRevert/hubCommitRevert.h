@@ -1,0 +1,80 @@
+// The take/undo component of router control panels. The enclosing panel names a router (or an
+// infodriver standing for an audio desk), a source and a destination; the operator routes the
+// source with TAKE, puts back what the destination had with UNDO within 30 seconds, and routes
+// the destination's restore source with RESTORE. The three keys are double-push child
+// components ("100", "200", "400"). Until the panel turns safe mode off, nothing is routed: the
+// keys only show the crosspoint that would have been sent.
+#pragma once
+
+#include "kelm_script_helper.h"
+#include "route_mask.h"
+
+class hubCommitRevert : public kelm_script_helper {
+public:
+    hubCommitRevert(kelm_client_callback* host, const char* path);
+
+    void buttonCallback(buttonNotify* notify) override;
+    void revertiveCallback(revertiveNotify* notify) override;
+    kelm_string parentCallback(parentNotify* notify) override;
+    void timerCallback(int id) override;
+
+private:
+    // ---- Keys ---------------------------------------------------------------------------------
+    void take();
+    void undo();
+    void restore();
+    void primeUndo();
+    void forwardReset(const kelm_string& fromKey, const kelm_string& command, const kelm_string& value);
+    // True (with a debug line) when a hard lock forbids routing the destination.
+    bool refusedByHardLock(const char* action) const;
+    // In safe mode: shows the crosspoint on the key instead of routing it. False otherwise.
+    bool showInsteadOfRouting(const char* action, const kelm_string& key, int source, int destination);
+    void doRouterCrosspoint(int source, int destination, const kelm_string& mask);
+
+    // ---- Parent commands ----------------------------------------------------------------------
+    void setInstance(const kelm_string& value);
+    void setDestination(const kelm_string& value);
+    void setHardLock(const kelm_string& value);
+    void setBookingLock(const kelm_string& command, const kelm_string& value);
+    void setLockType(const kelm_string& value);
+    void showLockType();
+    void putLockOnKeys();
+    kelm_string answerReturn(const kelm_string& what) const;
+    kelm_string allSettings() const;
+
+    // ---- Timers -------------------------------------------------------------------------------
+    void applyLayoutAndStyles();
+    void showNames();
+    void pulseLockIndicator();
+
+    kelm_string sourceLabel(int sourceIndex);
+    kelm_string destinationLabel(int destinationIndex);
+    void showLabel(const kelm_string& control, const kelm_string& name);
+
+    int device;
+    int source;
+    int dest;
+    int destTally;
+    int undoSource;
+    int undoDest;
+    int restoreDevice;
+    int restoreSource;
+    int mode;
+    kelm_string instance;
+    kelm_string restoreInstance;
+    kelm_string layout;
+    kelm_string srcStyle;
+    kelm_string destStyle;
+    kelm_string backgroundStyle;
+    kelm_string lockType;  // "", "C/F" or "Fader"
+    routeMask takeMask;
+    routeMask undoMask;
+    bool lockState;
+    bool hardLock;
+    bool safeMode;
+    bool studerMode;
+    // A layout was shown into panel 1 and has not had its keys set up yet: its key components
+    // are new and know nothing of the lock.
+    bool layoutIsNew;
+    bool defaultLayoutShown;
+};
