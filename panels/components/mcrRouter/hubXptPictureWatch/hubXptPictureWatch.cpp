@@ -1,0 +1,173 @@
+#include "hubXptPictureWatch.h"
+
+#include "kelm_export.h"
+#include "kelm_monitoring_position.h"
+
+namespace {
+
+const char* const ownPanel = "1";
+const char* const monButton = "mon";
+const char* const tallyLabel = "tally1";
+const int initialiseTimer = 1;
+const int initialiseDelayMs = 50;
+
+// The mask text that stands for "no mask".
+const char* const noMask = "null";
+
+int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
+    int device = 0;
+    component.lookupInstance(instance, &device, nullptr);
+    return device;
+}
+
+}  // namespace
+
+hubXptPictureWatch::hubXptPictureWatch(kelm_client_callback* host, const char* path)
+    : kelm_script_helper(host, path),
+      mask(noMask),
+      routerDevice(0),
+      qtrDevice(0),
+      videoDest(0),
+      qtrSlot(0),
+      qtrSource(0),
+      source(0),
+      panelRemoved(false),
+      pressActedOn(false) {}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+// ---------------------------------------------------------------------------------------------
+
+kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
+    const kelm_string command = notify->command();
+    const kelm_string value = notify->value();
+
+    if (command == "instance") {
+        if (value != instance) {
+            instance = value;
+            routerDevice = deviceOf(*this, instance);
+        }
+    } else if (command == "QTRinstance") {
+        if (value != qtrInstance) {
+            qtrInstance = value;
+            qtrDevice = deviceOf(*this, qtrInstance);
+        }
+    } else if (command == "destVparam") {
+        destVparam = value;
+        timerStart(initialiseTimer, initialiseDelayMs);
+    } else if (command == "destQTRparam") {
+        destQTRparam = value;
+    } else if (command == "SceQTR1param") {
+        sceQTR1param = value;
+    } else if (command == "layout") {
+        if (applyLayout(ownPanel, layoutName, *this, notify)) {
+            panelRemoved = false;
+            // The label belongs on whichever layout is shown, also when it came first.
+            if (!label.isEmpty()) {
+                textPut("text", label, ownPanel, monButton);
+            }
+        }
+    } else if (command == "source") {
+        source = value.toInt();
+    } else if (command == "label") {
+        label = value;
+        textPut("text", label, ownPanel, monButton);
+    } else if (command == "mask") {
+        mask = value;
+    } else if (command == "return") {
+        return value == "all" ? settings() : kelm_string();
+    } else if (command == "_events") {
+        return "notify=*";
+    }
+    return kelm_string();
+}
+
+kelm_string hubXptPictureWatch::settings() const {
+    kelm_stringlist lines;
+    lines << kelm_string("QTRinstance=%1").arg(qtrInstance);
+    lines << kelm_string("destVparam=%1").arg(destVparam);
+    lines << kelm_string("destQTRparam=%1").arg(destQTRparam);
+    lines << kelm_string("SceQTR1param=%1").arg(sceQTR1param);
+    lines << kelm_string("layout=%1").arg(layoutName);
+    lines << kelm_string("label=%1").arg(label);
+    lines << kelm_string("source=%1").arg(source);
+    lines << kelm_string("mask=%1").arg(mask);
+    return lines.toString('\n');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+// ---------------------------------------------------------------------------------------------
+
+void hubXptPictureWatch::timerCallback(int id) {
+    timerStop(id);
+    if (id == initialiseTimer) {
+        initialise();
+    }
+}
+
+void hubXptPictureWatch::initialise() {
+    const kelm_stringlist position = monitoringPosition(getWorkstation());
+    videoDest = position.getNamedParam(destVparam).toInt();
+    qtrSlot = position.getNamedParam(destQTRparam).toInt();
+    qtrSource = position.getNamedParam(sceQTR1param).toInt();
+    debug("hubXptPictureWatch  Rtrinstance=%1, QTRinstance=%2 destVparam=%3, destQTRparam=%4 SceQTR1param=%5 ",
+          instance, qtrInstance, destVparam, destQTRparam, sceQTR1param);
+    debug("hubXptPictureWatch  iDevRtr=%1, iDevQTR=%2, iDestSDHD=%3, iSceQTR=%4, iDestQTR=%5",
+          kelm_string(routerDevice), kelm_string(qtrDevice), kelm_string(videoDest), kelm_string(qtrSource),
+          kelm_string(qtrSlot));
+
+    if (routerDevice != 0 && videoDest != 0) {
+        routerRegister(routerDevice, videoDest, videoDest, false);
+        routerPoll(routerDevice, videoDest, videoDest);
+        // A selector that an earlier pass found unconfigured comes back once it is configured;
+        // otherwise a panel whose parameters arrive in another order stays away for good.
+        if (panelRemoved && !layoutName.isEmpty()) {
+            panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(layoutName));
+        }
+        panelRemoved = false;
+    } else {
+        panelRemove(ownPanel);
+        panelRemoved = true;
+    }
+
+    if (qtrDevice != 0 && qtrSlot != 0) {
+        // Only registered and polled: the second monitor's slot is written, never shown.
+        infoRegister(qtrDevice, qtrSlot, qtrSlot, false);
+        infoPoll(qtrDevice, qtrSlot, qtrSlot);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operator and devices
+// ---------------------------------------------------------------------------------------------
+
+void hubXptPictureWatch::buttonCallback(buttonNotify* notify) {
+    if (notify->panel() != ownPanel || notify->id() != monButton) {
+        return;
+    }
+    if (notify->value() == "released" && pressActedOn) {
+        pressActedOn = false;
+        return;
+    }
+    pressActedOn = notify->value() == "pressed";
+    monPressed();
+}
+
+void hubXptPictureWatch::monPressed() {
+    if (routerDevice != 0 && videoDest != 0) {
+        routerCrosspoint(routerDevice, source, videoDest, mask == noMask ? kelm_string() : mask, false);
+    }
+    if (qtrDevice != 0 && qtrSlot != 0) {
+        infoWrite(qtrDevice, kelm_string(qtrSource), qtrSlot, false);
+    }
+}
+
+void hubXptPictureWatch::revertiveCallback(revertiveNotify* notify) {
+    if (notify->kind() == kelmKindRouter && routerDevice != 0 && notify->device() == routerDevice &&
+        notify->index() == videoDest) {
+        textPut("text", notify->text(), ownPanel, tallyLabel);
+    }
+}
+
+KELM_CLIENT_SCRIPT(hubXptPictureWatch)
