@@ -36,6 +36,10 @@ constexpr int devicePairSplit = 4096;
 
 DevicePairSlot splitOverDevicePair(int number, DevicePairRange range = DevicePairRange::bounded);
 
+// The device of a pair that holds a split number: device1 or device2 as the split says; 0 when
+// the number has no device or the pair's device is not known (0 or less).
+int deviceOfPair(const DevicePairSlot& at, int device1, int device2);
+
 // ---------------------------------------------------------------------------------------------
 // CFQueueState: a comma list of router destination indexes, the top of the queue first. An empty
 // text is an empty queue; items that are not numbers read as 0, and a top of 0 is no top.

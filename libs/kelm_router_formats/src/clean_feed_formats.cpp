@@ -19,6 +19,11 @@ DevicePairSlot splitOverDevicePair(int number, DevicePairRange range) {
     return at;
 }
 
+int deviceOfPair(const DevicePairSlot& at, int device1, int device2) {
+    const int device = at.device == DevicePairSlot::first ? device1 : at.device == DevicePairSlot::second ? device2 : 0;
+    return device > 0 ? device : 0;
+}
+
 CFQueueState::CFQueueState(const kelm_string& text) : text_(text), items_(text, ',') {}
 
 int CFQueueState::top() const { return items_[0].toInt(); }

@@ -31,6 +31,25 @@ TEST(DevicePairSplit, PicksDeviceAndSlotAtTheBoundaries) {
     }
 }
 
+TEST(DevicePairSplit, NamesTheDeviceOfThePairThatHoldsTheNumber) {
+    const struct {
+        int number;
+        int device1;
+        int device2;
+        int device;
+    } cases[] = {
+        {12, 40, 41, 40},
+        {5000, 40, 41, 41},
+        {8193, 40, 41, 0},
+        {0, 40, 41, 0},
+        {12, -1, 41, 0},   // instance never given
+        {5000, 40, 0, 0},  // instance the host did not know
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deviceOfPair(splitOverDevicePair(c.number), c.device1, c.device2), c.device) << c.number;
+    }
+}
+
 struct QueueCase {
     const char* text;
     int top;

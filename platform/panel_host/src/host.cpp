@@ -63,9 +63,11 @@ Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
         setenv(key.c_str(), value.c_str(), 1);
     }
     attachDebugOutput(this);
+    attachLocalClock(this);
 }
 
 Host::Impl::~Impl() {
+    detachLocalClock(this);
     detachDebugOutput(this);
     for (const auto& [key, value] : previousEnvironment) {
         if (value) setenv(key.c_str(), value->c_str(), 1);

@@ -195,6 +195,10 @@ struct Host::Impl : public DeviceContext {
 void attachDebugOutput(Host::Impl* impl);
 void detachDebugOutput(Host::Impl* impl);
 
+// The local time that components read (GetLocalTime) follows the newest live host's virtual time.
+void attachLocalClock(Host::Impl* impl);
+void detachLocalClock(Host::Impl* impl);
+
 std::unique_ptr<kelm_client_callback> makeRecordingStub(kelm_client_callback* host);
 void setStubAnswer(kelm_client_callback* stub, const std::string& param, const std::string& value);
 

@@ -45,6 +45,10 @@ struct HostOptions {
     bool listSelectionEvents = true;
     // Load no plug-ins: every component and child is a recording stub.
     bool stubsOnly = false;
+    // The workstation's local time at virtual time 0, "YYYY-MM-DD HH:MM:SS[.mmm]": every
+    // component's GetLocalTime reads it moved on by the virtual time (a text that is no calendar
+    // time reads as the default).
+    std::string localTimeAtStart = "2024-01-01 00:00:00.000";
 };
 
 // One component object placed by the host: a real plug-in's object or a stub. References stay

@@ -1,0 +1,62 @@
+#include "kelm_package_formats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PackageTitleRecordText, SplitsEightItemsWithMissingOnesEmpty) {
+    const PackageTitleRecord full{kelm_string("News|CCT 4|Studio A|MCR|B123|0900|10:00|15-Dec-2024|extra")};
+    EXPECT_EQ(full.title(), "News");
+    EXPECT_EQ(full.circuit(), "CCT 4");
+    EXPECT_EQ(full.item(PackageTitleRecord::sourceItem), "Studio A");
+    EXPECT_EQ(full.item(PackageTitleRecord::destinationItem), "MCR");
+    EXPECT_EQ(full.bookingNumber(), "B123");
+    EXPECT_EQ(full.item(PackageTitleRecord::startTimeItem), "0900");
+    EXPECT_EQ(full.endTime(), "10:00");
+    EXPECT_EQ(full.endDate(), "15-Dec-2024");
+    EXPECT_EQ(full.endDateWithBlanks(), "15 Dec 2024");
+    EXPECT_EQ(full.item(8), "");
+    EXPECT_EQ(full.item(-1), "");
+    EXPECT_TRUE(full.hasBooking());
+
+    const PackageTitleRecord titleOnly{kelm_string("Just a title")};
+    EXPECT_EQ(titleOnly.title(), "Just a title");
+    EXPECT_EQ(titleOnly.circuit(), "");
+    EXPECT_FALSE(titleOnly.hasBooking());
+
+    const PackageTitleRecord noBooking{kelm_string("T|C|S|D||09:00|10:00|15-Dec-2024")};
+    EXPECT_FALSE(noBooking.hasBooking());
+    EXPECT_EQ(noBooking.endTime(), "10:00");
+    EXPECT_FALSE(PackageTitleRecord().hasBooking());
+}
+
+TEST(SourceFormatRecordText, ReadsStandardAndAspect) {
+    const struct {
+        const char* text;
+        int standard;
+        int aspect;
+        const char* aspectName;
+    } cases[] = {
+        {"1|3", 1, 3, "16L12"}, {"2|6", 2, 6, "16F16"}, {"0|1", 0, 1, "12F12"}, {"0|0", 0, 0, ""},
+        {"1|7", 1, 7, ""},      {"2", 2, 0, ""},        {"", 0, 0, ""},         {"1|2|9", 1, 2, "14L12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SourceFormatRecord record{kelm_string(c.text)};
+        EXPECT_EQ(record.standard(), c.standard);
+        EXPECT_EQ(record.aspect(), c.aspect);
+        EXPECT_EQ(SourceFormatRecord::aspectName(record.aspect()), c.aspectName);
+    }
+    EXPECT_EQ(SourceFormatRecord(kelm_string("1|2|9")).aspectText(), "2|9");
+    EXPECT_EQ(SourceFormatRecord::aspectName(2), "14L12");
+    EXPECT_EQ(SourceFormatRecord::aspectName(4), "12F16");
+    EXPECT_EQ(SourceFormatRecord::aspectName(5), "14P16");
+}
+
+TEST(AutoTitleFlagText, OnlyOneMeansOn) {
+    EXPECT_EQ(AutoTitleFlag::slotOf(80), 280);
+    EXPECT_TRUE(AutoTitleFlag::isOn("1"));
+    for (const char* off : {"", "0", "01", "1 ", "true", "2"}) EXPECT_FALSE(AutoTitleFlag::isOn(off)) << off;
+}
+
+}  // namespace

@@ -1,0 +1,590 @@
+#include "hubXptFeedLineKeeper.h"
+
+#include "kelm_export.h"
+#include "kelm_router_formats.h"
+
+namespace {
+
+const char* const ownPanel = "1";
+const char* const waitingList = "LB_CFQ";
+const char* const queueTop = "Q_TOP";
+const char* const lockLabel = "LOCK";
+const char* const cleanFeedLabel = "CF_DEST";
+const char* const removeButton = "REMOVE";
+const char* const monitorButton = "MON";
+const char* const monoButton = "MONO_MON";
+const char* const stereoButton = "STEREO_MON";
+const char* const delec1Button = "DELEC1";
+const char* const delec2Button = "DELEC2";
+
+const int packageTimer = 1;
+const int audioDeskTimer = 2;
+const int resetTimer = 3;
+const int packageDelay = 200;
+const int audioDeskDelay = 200;
+const int resetHold = 3000;
+
+const char* const routeMask = "FULL";
+const char* const darkBlue = "#00007f";
+const int largestDeskDevice1 = 4096;
+
+const char* const selectedSheet = "mcrMenubutton_selected";
+const char* const deselectedSheet = "mcrMenubutton_deselected";
+
+int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
+    int device = 0;
+    component.lookupInstance(instance, &device, nullptr);
+    return device;
+}
+
+}  // namespace
+
+hubXptFeedLineKeeper::hubXptFeedLineKeeper(kelm_client_callback* host, const char* path)
+    : kelm_script_helper(host, path),
+      packageDevice(-1),
+      routerDevice(-1),
+      nameDevice(-1),
+      queueDevice1(-1),
+      queueDevice2(-1),
+      controlDevice(-1),
+      lockDevice1(-1),
+      lockDevice2(-1),
+      deskDevice1(-1),
+      deskDevice2(-1),
+      currentQueueDevice(-1),
+      currentLockDevice(-1),
+      currentSlot(-1),
+      source(-1),
+      secondSource(0),
+      dest(-1),
+      cleanFeedLevel(-1),
+      sdhd1Level(-1),
+      sdhd2Level(-1),
+      queueSlot(-1),
+      queueSlot2(0),
+      sdhd1Item(-1),
+      sdhd2Item(-1),
+      selectedEntry(-1),
+      workstation(getWorkstation()),
+      desk(DeskResources::read(workstation)),
+      selectedDeskReturn(desk.delec1),
+      monitoringMode(monitoringOff),
+      monitorOn(false),
+      resetArmed(false),
+      autoNext(false),
+      newPackagePending(false),
+      deskMonitoringReady(false) {
+    controlHide(ownPanel, monitorButton);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent commands
+// ---------------------------------------------------------------------------------------------
+
+kelm_string hubXptFeedLineKeeper::parentCallback(parentNotify* notify) {
+    const kelm_string command = notify->command();
+    const kelm_string value = notify->value();
+    const int number = value.toInt();
+
+    if (command == "SPkginstance") {
+        setInstance(value, packageInstance, packageDevice);
+    } else if (command == "instance") {
+        setInstance(value, routerInstance, routerDevice);
+    } else if (command == "deviceinstance") {
+        setInstance(value, nameInstance, nameDevice);
+    } else if (command == "CFQinstance1") {
+        setInstance(value, queueInstance1, queueDevice1);
+    } else if (command == "CFQinstance2") {
+        setInstance(value, queueInstance2, queueDevice2);
+    } else if (command == "CFQCtlIDinstance") {
+        setInstance(value, controlInstance, controlDevice);
+    } else if (command == "lockinstance1") {
+        setInstance(value, lockInstance1, lockDevice1);
+    } else if (command == "lockinstance2") {
+        setInstance(value, lockInstance2, lockDevice2);
+    } else if (command == "Lawoinstance1") {
+        // Both audio-desk instances are looked up by the set-up, which the first one starts.
+        if (value != deskInstance1) {
+            deskInstance1 = value;
+            timerStart(audioDeskTimer, audioDeskDelay);
+        }
+    } else if (command == "Lawoinstance2") {
+        deskInstance2 = value;
+    } else if (command == "CFlevel") {
+        cleanFeedLevel = number;
+    } else if (command == "SDHD1level") {
+        sdhd1Level = number;
+    } else if (command == "SDHD2level") {
+        sdhd2Level = number;
+    } else if (command == "dest") {
+        dest = number;
+    } else if (command == "source") {
+        if (number != source) {
+            setSource(number);
+        }
+    } else if (command == "source_stereo") {
+        if (number != secondSource) {
+            secondSource = number;
+            if (monitoringMode == monitoringStereo) {
+                routeToDesk(secondSource, desk.package1);
+            }
+        }
+    } else if (command == "layout") {
+        setLayout(value);
+    } else if (command == "Autonext") {
+        autoNext = number != 0;
+    } else if (command == "return") {
+        return value == "all" ? allSettings() : kelm_string();
+    } else if (command == "_events") {
+        return "notify=*";
+    } else if (command == "_commands") {
+        return "myParam=[value]";
+    }
+    return kelm_string();
+}
+
+bool hubXptFeedLineKeeper::setInstance(const kelm_string& value, kelm_string& stored, int& device) {
+    if (value == stored) {
+        return false;
+    }
+    stored = value;
+    device = deviceOf(*this, value);
+    return true;
+}
+
+void hubXptFeedLineKeeper::setSource(int value) {
+    source = value;
+    monitorOn = false;
+    resetArmed = false;
+    newPackagePending = true;
+    textPut("colour.background", "grey", ownPanel, monitorButton);
+    showRemoveButton();
+
+    // The desk's first clean-feed return leaves the old package's queue with the package.
+    if (DeskResources::isConfigured(desk.delec1) && queueList.find(kelm_string(desk.delec1)) != -1) {
+        requestWithDestination(CFQueueCommand::remove, desk.delec1);
+    }
+    timerStart(packageTimer, packageDelay);
+    if (monitoringMode == monitoringMono) {
+        routeToDesk(source, desk.package1);
+    }
+}
+
+void hubXptFeedLineKeeper::setLayout(const kelm_string& name) {
+    layout = name;
+    panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(name));
+    // A layout that arrives after the audio desk was set up would hide the monitoring button
+    // for good otherwise.
+    if (deskMonitoringReady) {
+        controlShow(ownPanel, monitorButton);
+    }
+}
+
+kelm_string hubXptFeedLineKeeper::allSettings() const {
+    kelm_stringlist lines;
+    lines << kelm_string("SPkginstance=%1").arg(packageInstance);
+    lines << kelm_string("instance=%1").arg(routerInstance);
+    lines << kelm_string("deviceinstance=%1").arg(nameInstance);
+    lines << kelm_string("CFlevel=%1").arg(cleanFeedLevel);
+    lines << kelm_string("source=%1").arg(source);
+    lines << kelm_string("dest=%1").arg(dest);
+    lines << kelm_string("CFQinstance1=%1").arg(queueInstance1);
+    lines << kelm_string("CFQinstance2=%1").arg(queueInstance2);
+    lines << kelm_string("lockinstance1=%1").arg(lockInstance1);
+    lines << kelm_string("lockinstance2=%1").arg(lockInstance2);
+    lines << kelm_string("Lawoinstance1=%1").arg(deskInstance1);
+    lines << kelm_string("Lawoinstance2=%1").arg(deskInstance2);
+    lines << kelm_string("CFQCtlIDinstance=%1").arg(controlInstance);
+    lines << kelm_string("layout=%1").arg(layout);
+    lines << kelm_string("Autonext=%1").arg(autoNext ? 1 : 0);
+    lines << kelm_string("SDHD1level=%1").arg(sdhd1Level);
+    lines << kelm_string("SDHD2level=%1").arg(sdhd2Level);
+    return lines.toString('\n');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers (each one-shot)
+// ---------------------------------------------------------------------------------------------
+
+void hubXptFeedLineKeeper::timerCallback(int id) {
+    timerStop(id);
+    if (id == packageTimer) {
+        registerPackage();
+    } else if (id == audioDeskTimer) {
+        setUpAudioDesk();
+    } else if (id == resetTimer) {
+        armReset();
+    }
+}
+
+void hubXptFeedLineKeeper::registerPackage() {
+    textPut("clear", ownPanel, waitingList);
+    textPut("colour.background", darkBlue, ownPanel, lockLabel);
+    textPut("colour.background", "white", ownPanel, cleanFeedLabel);
+    textPut("text", "", ownPanel, queueTop);
+    textPut("colour.background", "white", ownPanel, queueTop);
+    textPut("colour.text", darkBlue, ownPanel, queueTop);
+    textPut("text", "", ownPanel, cleanFeedLabel);
+    if (packageDevice >= 1 && source >= 1) {
+        infoRegister(packageDevice, source, source, false);
+        infoPoll(packageDevice, source, source);
+        selectedEntry = -1;
+    }
+}
+
+void hubXptFeedLineKeeper::setUpAudioDesk() {
+    deskDevice1 = deviceOf(*this, deskInstance1);
+    int size1 = getDatabaseSize(deskDevice1, 1);
+    if (size1 > largestDeskDevice1) {
+        size1 = largestDeskDevice1;
+    }
+    if (deskDevice1 > 0) {
+        infoRegister(deskDevice1, 1, size1, false);
+    }
+    deskDevice2 = deviceOf(*this, deskInstance2);
+    const int size2 = getDatabaseSize(deskDevice2, 1);
+    if (deskDevice2 > 0) {
+        infoRegister(deskDevice2, 1, size2, false);
+    }
+    deskMonitor = DeskMonitorSlots::of(desk, deskDevice1, deskDevice2);
+
+    debug("hubXptConsoleWatch >>>>>> Workstation number is %1, Delec1= %2, Delec2=%3, Lawo A=%4 B=%5 C=%6 D=%7 "
+          "ConsoleWatch1=%8 iDevLawoMon=%9",
+          kelm_string(workstation), kelm_string(desk.delec1), kelm_string(desk.delec2), kelm_string(desk.lawoA),
+          kelm_string(desk.lawoB), kelm_string(deskMonitor.slotC), kelm_string(deskMonitor.slotD),
+          kelm_string(desk.package1), kelm_string(deskMonitor.device));
+
+    deskMonitoringReady = DeskResources::isConfigured(desk.package1) && DeskResources::isConfigured(desk.lawoC) &&
+                          DeskResources::isConfigured(desk.lawoD) && deskDevice1 > 0 && deskDevice2 > 0;
+    if (deskMonitoringReady) {
+        controlShow(ownPanel, monitorButton);
+    }
+    textPut("statesheet", selectedSheet, ownPanel, delec1Button);
+}
+
+void hubXptFeedLineKeeper::armReset() {
+    textPut("colour.background", "red", ownPanel, removeButton);
+    textPut("pixmap=/images/RESET.png", ownPanel, removeButton);
+    textPut("text", "RESET", ownPanel, removeButton);
+    resetArmed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revertives
+// ---------------------------------------------------------------------------------------------
+
+void hubXptFeedLineKeeper::revertiveCallback(revertiveNotify* notify) {
+    if (notify->kind() != kelmKindInfo) {
+        return;
+    }
+    const int device = notify->device();
+    const int index = notify->index();
+    const kelm_string text = notify->text();
+
+    if (device == packageDevice && index == source) {
+        readPackage(text);
+    } else if (currentQueueDevice > 0 && device == currentQueueDevice && index == currentSlot) {
+        showQueue(text);
+    } else if (currentLockDevice > 0 && device == currentLockDevice && index == currentSlot) {
+        showLock(text.toInt());
+    }
+    int deskOffset = 0;
+    const int deskDevice = deskDeviceOfQueue(&deskOffset);
+    if (monitorOn && deskDevice > 0 && device == deskDevice) {
+        copyDeskValue(index + deskOffset, text);
+    }
+}
+
+void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
+    packageText = text;
+    packageList = kelm_stringlist(text, ',');
+    queueSlot = packageListItem(text, cleanFeedLevel - 1);
+    queueSlot2 = packageListItem(text, cleanFeedLevel);
+    sdhd1Item = packageListItem(text, sdhd1Level - 1);
+    sdhd2Item = packageListItem(text, sdhd2Level - 1);
+
+    cleanFeedName = queueSlot != 0 ? destinationName(nameDevice, queueSlot) : kelm_string();
+    textPut("text", cleanFeedName, ownPanel, cleanFeedLabel);
+    textPut("clear", ownPanel, waitingList);
+    textPut("text", "", ownPanel, queueTop);
+    // The queue on show so far was the old one's; the new queue's revertive refills it.
+    queueList.clear();
+
+    registerQueueAndLock();
+
+    if (newPackagePending) {
+        newPackagePending = false;
+        if (autoNext) {
+            requestWithDestination(CFQueueCommand::next, selectedDeskReturn);
+            routeToDesk(source, selectedDeskReturn);
+        }
+    }
+}
+
+void hubXptFeedLineKeeper::registerQueueAndLock() {
+    const DevicePairSlot at = splitOverDevicePair(queueSlot);
+    if (!at.isValid()) {
+        for (int device : {queueDevice1, queueDevice2, lockDevice1, lockDevice2}) {
+            if (device > 0) {
+                infoUnregister(device);
+            }
+        }
+        currentQueueDevice = 0;
+        currentLockDevice = 0;
+        currentSlot = -1;
+        return;
+    }
+    currentQueueDevice = deviceOfPair(at, queueDevice1, queueDevice2);
+    currentLockDevice = deviceOfPair(at, lockDevice1, lockDevice2);
+    currentSlot = at.slot;
+    if (currentQueueDevice > 0) {
+        infoRegister(currentQueueDevice, currentSlot, currentSlot, false);
+        infoPoll(currentQueueDevice, currentSlot, currentSlot);
+    }
+    if (currentLockDevice > 0) {
+        infoRegister(currentLockDevice, currentSlot, currentSlot, false);
+        infoPoll(currentLockDevice, currentSlot, currentSlot);
+    }
+}
+
+void hubXptFeedLineKeeper::showQueue(const kelm_string& text) {
+    const CFQueueState queue(text);
+    queueList = kelm_stringlist(text, ',');
+    hostNotify("Queue=" + text);
+    const int top = queue.top();
+    textPut("text", top != 0 ? destinationName(routerDevice, top) : kelm_string(), ownPanel, queueTop);
+    textPut("clear", ownPanel, waitingList);
+    for (const kelm_string& waiting : queue.waiting()) {
+        textPut("add", destinationName(routerDevice, waiting.toInt()), ownPanel, waitingList);
+    }
+    if (monitorOn) {
+        pollDeskValues();
+    }
+}
+
+void hubXptFeedLineKeeper::showLock(int value) {
+    switch (value) {
+    case DestLockState::unlocked:
+        textPut("text", "", ownPanel, lockLabel);
+        textPut("colour.background", darkBlue, ownPanel, lockLabel);
+        textPut("colour.background", "white", ownPanel, cleanFeedLabel);
+        break;
+    case DestLockState::locked:
+    case DestLockState::cleanFeed:
+        textPut("text", DestLockState(value).letter(), ownPanel, lockLabel);
+        textPut("colour.background", "red", ownPanel, lockLabel);
+        textPut("colour.background", "red", ownPanel, cleanFeedLabel);
+        break;
+    default:
+        // Fader locks and values unknown here leave the display as it is.
+        break;
+    }
+}
+
+void hubXptFeedLineKeeper::copyDeskValue(int queueNumber, const kelm_string& text) {
+    const kelm_string value(text.toInt());
+    if (queueNumber == queueSlot) {
+        infoWrite(deskMonitor.device, value, deskMonitor.slotC, false);
+    }
+    if (queueNumber == queueSlot2) {
+        infoWrite(deskMonitor.device, value, deskMonitor.slotD, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and the list
+// ---------------------------------------------------------------------------------------------
+
+void hubXptFeedLineKeeper::buttonCallback(buttonNotify* notify) {
+    if (notify->panel() != ownPanel) {
+        return;
+    }
+    const kelm_string control = notify->id();
+    if (control == waitingList) {
+        if (notify->command() == "selection") {
+            selectListEntry(notify->value());
+        }
+        return;
+    }
+    const kelm_string value = notify->value();
+    if (value == "released") {
+        released(control);
+    } else if (value == "pressed" && control == removeButton) {
+        removePressed();
+    }
+}
+
+void hubXptFeedLineKeeper::released(const kelm_string& control) {
+    if (control == "ADD") {
+        requestWithDestination(CFQueueCommand::add, dest);
+    } else if (control == removeButton) {
+        timerStop(resetTimer);
+        requestWithDestination(CFQueueCommand::remove, selectedEntry);
+    } else if (control == "SWAP") {
+        sendQueueCommand(CFQueueCommand::swap(queueSlot, queueSlot2));
+    } else if (control == "NEXT") {
+        requestWithDestination(CFQueueCommand::next, selectedEntry);
+    } else if (control == "COMMS1_NEXT") {
+        requestWithDestination(CFQueueCommand::next, desk.delec1);
+    } else if (control == "COMMS2_NEXT") {
+        requestWithDestination(CFQueueCommand::next, desk.delec2);
+    } else if (control == "TONE_NEXT") {
+        requestWithDestination(CFQueueCommand::next, CFQueueCommand::toneDestination);
+    } else if (control == "IDENT_NEXT") {
+        requestWithDestination(CFQueueCommand::next, CFQueueCommand::identDestination);
+    } else if (control == monitorButton) {
+        toggleDeskMonitoring();
+    } else if (control == queueTop) {
+        selectQueueTop();
+    } else if (control == delec1Button) {
+        selectDeskReturn(desk.delec1, delec1Button, delec2Button);
+    } else if (control == delec2Button) {
+        selectDeskReturn(desk.delec2, delec2Button, delec1Button);
+    } else if (control == monoButton) {
+        toggleMonitoringMode(monitoringMono);
+    } else if (control == stereoButton) {
+        toggleMonitoringMode(monitoringStereo);
+    }
+}
+
+void hubXptFeedLineKeeper::removePressed() {
+    timerStart(resetTimer, resetHold);
+    if (!resetArmed) {
+        return;
+    }
+    debug("hubXptFeedLineKeeper >>>>>> CFQ RESET IS TRUE");
+    // The reset empties the package's queue slot itself; without a queue there is nothing to empty.
+    const DevicePairSlot at = splitOverDevicePair(queueSlot);
+    const int device = deviceOfPair(at, queueDevice1, queueDevice2);
+    if (device > 0) {
+        infoWrite(device, "", at.slot, false);
+    } else {
+        debug("hubXptFeedLineKeeper >>>>>> no clean-feed queue to reset (CFQslot %1)", kelm_string(queueSlot));
+    }
+    resetArmed = false;
+    showRemoveButton();
+}
+
+void hubXptFeedLineKeeper::showRemoveButton() {
+    textPut("pixmap=/images/REMOVE.png", ownPanel, removeButton);
+    textPut("text", "REMOVE", ownPanel, removeButton);
+    textPut("colour.background", "grey", ownPanel, removeButton);
+}
+
+void hubXptFeedLineKeeper::toggleDeskMonitoring() {
+    if (monitorOn) {
+        monitorOn = false;
+        textPut("colour.background", "grey", ownPanel, monitorButton);
+        return;
+    }
+    monitorOn = true;
+    textPut("colour.background", "red", ownPanel, monitorButton);
+    if (sdhd1Level != -1 && sdhd1Item == 0 && sdhd2Item == 0) {
+        routeToDesk(source, desk.package1);
+    }
+    infoWrite(deskMonitor.device, "0", deskMonitor.slotC, false);
+    infoWrite(deskMonitor.device, "0", deskMonitor.slotD, false);
+    pollDeskValues();
+}
+
+void hubXptFeedLineKeeper::selectQueueTop() {
+    textGet("text", ownPanel, queueTop, selectedEntryText);
+    selectedEntry = routerIndex(routerDevice, 1, selectedEntryText);
+    textPut("colour.background", darkBlue, ownPanel, queueTop);
+    textPut("colour.text", "white", ownPanel, queueTop);
+    textPut("selected", "none", ownPanel, waitingList);
+}
+
+void hubXptFeedLineKeeper::selectListEntry(const kelm_string& text) {
+    selectedEntryText = text;
+    selectedEntry = routerIndex(routerDevice, 1, text);
+    textPut("colour.background", "white", ownPanel, queueTop);
+    textPut("colour.text", darkBlue, ownPanel, queueTop);
+}
+
+void hubXptFeedLineKeeper::selectDeskReturn(int deskReturn, const char* selectedControl, const char* otherControl) {
+    selectedDeskReturn = deskReturn;
+    textPut("statesheet", selectedSheet, ownPanel, selectedControl);
+    textPut("statesheet", deselectedSheet, ownPanel, otherControl);
+}
+
+void hubXptFeedLineKeeper::toggleMonitoringMode(MonitoringMode mode) {
+    const bool mono = mode == monitoringMono;
+    routeToDesk(mono ? source : secondSource, desk.package1);
+    const char* const pressed = mono ? monoButton : stereoButton;
+    const char* const other = mono ? stereoButton : monoButton;
+    if (monitoringMode == mode) {
+        monitoringMode = monitoringOff;
+        textPut("colour.background", "grey", ownPanel, pressed);
+    } else {
+        monitoringMode = mode;
+        textPut("colour.background", "red", ownPanel, pressed);
+        textPut("colour.background", "grey", ownPanel, other);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queue commands, routes and audio-desk polls
+// ---------------------------------------------------------------------------------------------
+
+bool hubXptFeedLineKeeper::hasQueue() const { return splitOverDevicePair(queueSlot).isValid(); }
+
+void hubXptFeedLineKeeper::requestWithDestination(kelm_string (*build)(int, int, int), int destination) {
+    if (destination <= 0) {
+        return;
+    }
+    sendQueueCommand(build(queueSlot, queueSlot2, destination));
+}
+
+void hubXptFeedLineKeeper::sendQueueCommand(const kelm_string& command) {
+    // Until a package with a clean-feed queue has arrived there is no queue to ask about: the
+    // keeper would be sent the package's unset numbers.
+    if (!hasQueue()) {
+        debug("hubXptFeedLineKeeper >>>>>> no clean-feed queue (CFQslot %1), not sent: %2", kelm_string(queueSlot),
+              command);
+        return;
+    }
+    lastCommand = command;
+    CFQueueCommand::write(*this, controlDevice, command);
+}
+
+void hubXptFeedLineKeeper::routeToDesk(int routeSource, int deskDestination) {
+    if (routeSource <= 0 || !DeskResources::isConfigured(deskDestination)) {
+        debug("hubXptFeedLineKeeper >>>>>> no desk route of source %1 to destination %2",
+              kelm_string(routeSource), kelm_string(deskDestination));
+        return;
+    }
+    routerCrosspoint(routerDevice, routeSource, deskDestination, routeMask, false);
+}
+
+int hubXptFeedLineKeeper::deskDeviceOfQueue(int* offset) const {
+    const bool second = queueSlot > devicePairSplit;
+    *offset = second ? devicePairSplit : 0;
+    return second ? deskDevice2 : deskDevice1;
+}
+
+void hubXptFeedLineKeeper::pollDeskValues() {
+    // The values of the package's two queue numbers, one slot each (not the range between them,
+    // which may be reversed or thousands of slots long), on the audio-desk device of the first.
+    int offset = 0;
+    const int device = deskDeviceOfQueue(&offset);
+    if (device <= 0) {
+        return;
+    }
+    const int slot = queueSlot - offset;
+    if (slot > 0) {
+        infoPoll(device, slot, slot);
+    }
+    const int slot2 = queueSlot2 - offset;
+    if (queueSlot2 != 0 && slot2 > 0) {
+        infoPoll(device, slot2, slot2);
+    }
+}
+
+kelm_string hubXptFeedLineKeeper::destinationName(int device, int index) {
+    kelm_string name;
+    routerName(device, 1, index, name);
+    return name;
+}
+
+KELM_CLIENT_SCRIPT(hubXptFeedLineKeeper)

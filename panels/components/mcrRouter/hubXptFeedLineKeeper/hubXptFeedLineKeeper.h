@@ -1,0 +1,127 @@
+// The clean-feed queue manager of one source package. It shows the package's clean-feed
+// destination and its lock, the destination on top of the package's clean-feed queue and the
+// destinations waiting in it, and asks the queue keeper for changes (add, remove, next, swap)
+// on slot 20 of the queue control infodriver. It also serves the desk's monitoring of the clean
+// feed: routes of the package to the desk's monitor, the audio-desk values of the package's two
+// clean feeds copied into the desk's monitor slots, and an automatic next request for the
+// desk's clean-feed return when a new package arrives. The enclosing panel gives the instances,
+// the package (source), the destination to add and the level numbers; the desk's own resources
+// come from the workstation's monitoring position.
+#pragma once
+
+#include "desk_resources.h"
+#include "kelm_script_helper.h"
+
+class hubXptFeedLineKeeper : public kelm_script_helper {
+public:
+    hubXptFeedLineKeeper(kelm_client_callback* host, const char* path);
+
+    void buttonCallback(buttonNotify* notify) override;
+    void revertiveCallback(revertiveNotify* notify) override;
+    kelm_string parentCallback(parentNotify* notify) override;
+    void timerCallback(int id) override;
+
+private:
+    enum MonitoringMode { monitoringOff = 0, monitoringMono = 1, monitoringStereo = 2 };
+
+    // ---- Parent commands ----------------------------------------------------------------------
+    bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
+    void setSource(int value);
+    void setLayout(const kelm_string& name);
+    kelm_string allSettings() const;
+
+    // ---- Timers -------------------------------------------------------------------------------
+    void registerPackage();
+    void setUpAudioDesk();
+    void armReset();
+
+    // ---- Revertives ---------------------------------------------------------------------------
+    void readPackage(const kelm_string& text);
+    void registerQueueAndLock();
+    void showQueue(const kelm_string& text);
+    void showLock(int value);
+    // A value of the audio desk for a queue number; those of the package's two go to the desk.
+    void copyDeskValue(int queueNumber, const kelm_string& text);
+
+    // ---- Buttons ------------------------------------------------------------------------------
+    void released(const kelm_string& control);
+    void removePressed();
+    void toggleDeskMonitoring();
+    void selectQueueTop();
+    void selectListEntry(const kelm_string& text);
+    void selectDeskReturn(int deskReturn, const char* selectedControl, const char* otherControl);
+    void toggleMonitoringMode(MonitoringMode mode);
+    void showRemoveButton();
+
+    // ---- Queue commands and routes -----------------------------------------------------------
+    bool hasQueue() const;
+    // Builds a command with a destination and sends it; a request for no destination (0 or
+    // less) is no request and is dropped.
+    void requestWithDestination(kelm_string (*build)(int, int, int), int destination);
+    void sendQueueCommand(const kelm_string& command);
+    // Routes a source to a desk destination; nothing when either is not set.
+    void routeToDesk(int routeSource, int deskDestination);
+    // The audio-desk device that holds the values of the package's queue numbers, and what its
+    // slots lie below those numbers.
+    int deskDeviceOfQueue(int* offset) const;
+    void pollDeskValues();
+    kelm_string destinationName(int device, int index);
+
+    // ---- Instances and devices ---------------------------------------------------------------
+    kelm_string packageInstance;
+    kelm_string routerInstance;
+    kelm_string nameInstance;
+    kelm_string queueInstance1;
+    kelm_string queueInstance2;
+    kelm_string controlInstance;
+    kelm_string lockInstance1;
+    kelm_string lockInstance2;
+    kelm_string deskInstance1;
+    kelm_string deskInstance2;
+    kelm_string layout;
+    int packageDevice;
+    int routerDevice;
+    int nameDevice;
+    int queueDevice1;
+    int queueDevice2;
+    int controlDevice;
+    int lockDevice1;
+    int lockDevice2;
+    int deskDevice1;
+    int deskDevice2;
+    DeskMonitorSlots deskMonitor;
+    int currentQueueDevice;
+    int currentLockDevice;
+    int currentSlot;
+
+    // ---- Package and queue -------------------------------------------------------------------
+    int source;
+    int secondSource;
+    int dest;
+    int cleanFeedLevel;
+    int sdhd1Level;
+    int sdhd2Level;
+    int queueSlot;   // CFQslot
+    int queueSlot2;  // CFQslot2
+    int sdhd1Item;
+    int sdhd2Item;
+    kelm_string packageText;
+    kelm_stringlist packageList;
+    kelm_stringlist queueList;
+    int selectedEntry;
+    kelm_string selectedEntryText;
+    kelm_string cleanFeedName;
+    kelm_string lastCommand;
+
+    // ---- Desk ---------------------------------------------------------------------------------
+    int workstation;
+    DeskResources desk;
+    int selectedDeskReturn;
+    MonitoringMode monitoringMode;
+    bool monitorOn;
+    bool resetArmed;
+    bool autoNext;
+    // The next package revertive is the first of a new package: the one that Autonext acts on.
+    bool newPackagePending;
+    bool deskMonitoringReady;
+};
