@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree and plays the sample site's scenarios in the panel-host simulator, printing
-# each transcript (virtual time, component, direction, text). Until the product's plug-ins
-# exist, the scenarios drive the simulator's own test component.
+# each transcript (virtual time, component, direction, text): the take road, the destination
+# key grid, the port list and trace bar, the clean-feed queue and audio strip, the four-wire mix,
+# the package rows and the package title grid.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null

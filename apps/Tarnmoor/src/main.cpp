@@ -1,0 +1,3 @@
+#include "TarnmoorApp.h"
+
+wxIMPLEMENT_APP(TarnmoorApp);

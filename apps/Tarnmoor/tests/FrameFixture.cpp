@@ -1,0 +1,134 @@
+#include "FrameFixture.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+namespace
+{
+
+wxString environment(const char* name)
+{
+    wxString value;
+    wxGetEnv(name, &value);
+    return value;
+}
+
+// A root folder with a small studio picture for network 1 only.
+wxString makeRootWithPicture()
+{
+    const wxString root = wxFileName::CreateTempFileName("tarnmoor-root");
+    wxRemoveFile(root);
+    wxFileName::Mkdir(root + "/panels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxInitAllImageHandlers();
+    wxImage picture(64, 48);
+    picture.SetRGB(wxRect(0, 0, 64, 48), 30, 90, 160);
+    picture.SaveFile(root + "/panels/qvradiopel_01.jpg", wxBITMAP_TYPE_JPEG);
+    return root;
+}
+
+}  // namespace
+
+wxString FrameTest::Fixtures()
+{
+    return environment("TARNMOOR_FIXTURES");
+}
+
+wxString FrameTest::Artefacts()
+{
+    return environment("TARNMOOR_ARTEFACTS");
+}
+
+void FrameTest::SetUpTestSuite()
+{
+    static const wxString root = makeRootWithPicture();
+    wxSetEnv("VANTRY_WORKSTATION", "7");
+    wxSetEnv("VANTRY_CONFIG_PATH", Fixtures() + "/config");
+    wxSetEnv("VANTRY_ROOT_PATH", root);
+    wxSetEnv("VANTRY_KELM_VERSION", "4");
+    wxSetEnv("VANTRY_MANUAL_CLOCK", "1");
+    wxUnsetEnv("VANTRY_SEED_FILE");
+    wxUnsetEnv("VANTRY_SCRIPT_FILE");
+    wxUnsetEnv("VANTRY_FAIL");
+    wxSetEnv("QVRADIOPEL_PUBLISHED", Fixtures() + "/config");
+    wxUnsetEnv("QVRADIOPEL_LOCAL");
+    Configuration::Get().SetPublishedFolder(Fixtures() + "/config");
+    TxChainConfiguration::Get().SetPublishedFolder(Fixtures() + "/config");
+}
+
+void FrameTest::SetUp()
+{
+    ResetClient();
+    client = GetClient();
+    ASSERT_NE(client, nullptr);
+    control = &client->Simulation();
+    for (int sw : {11, 31, 41})
+        SeedSwitch(sw, 27);
+    for (int sw : {12, 32, 42})
+        SeedSwitch(sw, 28);
+    control->SeedSlot(DEVICE, 3000 + ME, "1,3");
+    ASSERT_NE(client->Connect(true, nullptr, 0, false) & VantryClient::CONNECTED_AS_CLIENT, 0u);
+}
+
+void FrameTest::TearDown()
+{
+    if (frame)
+    {
+        frame->CloseOnRequest();
+        Settle();
+    }
+    // The model outlives the window: leave it as the next test expects to find it.
+    for (auto it = Configuration::Get().GetNetworksBegin(); it != Configuration::Get().GetNetworksEnd(); ++it)
+        it->second->SelectAllPlatforms(false);
+    ResetClient();
+}
+
+void FrameTest::SeedSwitch(int number, int source, int status, int offering, int requesting, int sustaining,
+                           const wxString& comparison)
+{
+    const int values[] = {source, -2, status, offering, requesting, sustaining};
+    for (int field = 0; field < 6; ++field)
+        control->SeedSlot(DEVICE, 10 * number + field, wxString::Format("%d", values[field]));
+    control->SeedSlot(DEVICE, 10 * number + 6, comparison);
+}
+
+void FrameTest::StartFrame(bool resizedLayout)
+{
+    frame = new TarnmoorFrame(nullptr, DEVICE, resizedLayout, -1);
+    frame->Show();
+    client->RegisterForClosedown(frame);
+    Settle();
+}
+
+void FrameTest::Revertive(unsigned slot, const wxString& text)
+{
+    control->InjectRevertive(DEVICE, slot, text);
+    Settle();
+}
+
+void FrameTest::SwitchState(int number, int source, int status, int offering, int requesting, int sustaining,
+                            const wxString& comparison)
+{
+    const int values[] = {source, -2, status, offering, requesting, sustaining};
+    for (int field = 0; field < 6; ++field)
+        control->InjectRevertive(DEVICE, 10 * number + field, wxString::Format("%d", values[field]));
+    control->InjectRevertive(DEVICE, 10 * number + 6, comparison);
+    Settle();
+}
+
+void FrameTest::Press(qvButton* button)
+{
+    button->Click();
+    Settle();
+}
+
+std::vector<wxString> FrameTest::TakeCommands()
+{
+    std::vector<wxString> commands;
+    const auto& writes = control->Writes();
+    for (; commandsSeen < writes.size(); ++commandsSeen)
+        if (writes[commandsSeen].slot == 2)
+            commands.push_back(writes[commandsSeen].text);
+    return commands;
+}

@@ -1,0 +1,117 @@
+// The program itself, started as the operator starts it: the error paths end with a clear
+// message and no crash, and a normal start shows the window until asked to end.
+
+#include <wx/filename.h>
+#include <wx/snglinst.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct ProgramRun
+{
+    int exitCode;
+    std::string output;
+};
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Runs the program with the given extra environment and arguments, at most 30 s.
+ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
+{
+    const std::string fixtures = environment("TARNMOOR_FIXTURES");
+    const std::string command = "HOME=" + home + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
+                                fixtures + "/config QVRADIOPEL_PUBLISHED=" + fixtures + "/config " +
+                                environmentSettings + " timeout 30 " + environment("TARNMOOR_BINARY") + " " +
+                                arguments + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+std::string freshHome()
+{
+    const wxString home = wxFileName::CreateTempFileName("tarnmoor-home");
+    wxRemoveFile(home);
+    wxFileName::Mkdir(home);
+    return home.ToStdString();
+}
+
+// A start-up that fails ends with the toolkit's failure code (255), not by a signal or the
+// time limit (124).
+void ExpectCleanFailure(const ProgramRun& run)
+{
+    EXPECT_EQ(run.exitCode, 255) << run.output;
+}
+
+struct ErrorCase
+{
+    const char* name;
+    const char* environment;
+    const char* arguments;
+    const char* message;
+};
+
+class StartupErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(StartupErrors, EndWithAClearMessageAndNoCrash)
+{
+    const ProgramRun run = runTarnmoor(freshHome(), GetParam().environment, GetParam().arguments);
+    ExpectCleanFailure(run);
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupErrors,
+    ::testing::Values(
+        ErrorCase{"NoClient", "VANTRY_FAIL=init", "",
+                  "Tarnmoor - Error: Failed to initialise Vantry client library."},
+        ErrorCase{"ConnectRefused", "VANTRY_FAIL=connect", "",
+                  "Tarnmoor - Error: Failed to connect to Vantry as client. Check Vantry is running with client "
+                  "mode enabled"},
+        ErrorCase{"DeviceZero", "", "-d 0", "Invalid qvRadioPEL device Id 0"},
+        ErrorCase{"DeviceNegative", "", "--device=-3", "Invalid qvRadioPEL device Id -3"},
+        ErrorCase{"DeviceNotANumber", "", "-d x", "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, SecondInstanceEndsWithoutAWindow)
+{
+    const std::string home = freshHome();
+    wxSingleInstanceChecker first;
+    ASSERT_TRUE(first.Create("Tarnmoor", home));
+    ASSERT_FALSE(first.IsAnotherRunning());
+    const ProgramRun run = runTarnmoor(home, "", "");
+    ExpectCleanFailure(run);
+    EXPECT_NE(run.output.find("another instance is already running"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
+}
+
+TEST(Startup, NormalStartRunsUntilAskedToEnd)
+{
+    const std::string screenshot = environment("TARNMOOR_ARTEFACTS") + "/tarnmoor-started.png";
+    wxRemoveFile(screenshot);
+    const ProgramRun run = runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=2 TARNMOOR_SCREENSHOT=" + screenshot, "-a -d 28");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(wxFileName::FileExists(screenshot)) << run.output;
+}
+
+}  // namespace

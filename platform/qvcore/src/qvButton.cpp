@@ -1,0 +1,146 @@
+#include "qvcore/qvButton.h"
+
+#include "qvcore/qvDrawing.h"
+
+#include <wx/dcbuffer.h>
+
+qvButton::qvButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                   const wxSize& size, long, const wxValidator& validator, const wxString& name)
+    : wxWindow(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, name),
+      qvFlashing(static_cast<wxWindow&>(*this)), m_label(label)
+{
+    SetValidator(validator);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &qvButton::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &qvButton::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &qvButton::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &qvButton::onLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &qvButton::onCaptureLost, this);
+}
+
+void qvButton::SetLabel(const wxString& label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    Refresh();
+}
+
+bool qvButton::SetForegroundColour(const wxColour& colour)
+{
+    m_explicitForeground = colour.IsOk();
+    const bool changed = wxWindow::SetForegroundColour(colour);
+    Refresh();
+    return changed;
+}
+
+bool qvButton::SetBackgroundColour(const wxColour& colour)
+{
+    const bool changed = wxWindow::SetBackgroundColour(colour);
+    Refresh();
+    return changed;
+}
+
+bool qvButton::Enable(bool enable)
+{
+    const bool changed = wxWindow::Enable(enable);
+    if (!enable)
+        m_pressed = false;
+    Refresh();
+    return changed;
+}
+
+void qvButton::SetColourSelected(const wxColour& colour)
+{
+    m_selectedColour = colour;
+}
+
+void qvButton::SetColourDisabled(const wxColour& colour)
+{
+    m_disabledColour = colour;
+    Refresh();
+}
+
+void qvButton::SetColourFlash(const wxColour& colour)
+{
+    m_flashColour = colour;
+    Refresh();
+}
+
+void qvButton::SetTextColourDisabled(const wxColour& colour)
+{
+    m_disabledTextColour = colour;
+    Refresh();
+}
+
+bool qvButton::Click()
+{
+    if (!IsEnabled())
+        return false;
+    wxCommandEvent event(wxEVT_BUTTON, GetId());
+    event.SetEventObject(this);
+    event.SetExtraLong(GetIntData());
+    event.SetString(m_label);
+    HandleWindowEvent(event);
+    return true;
+}
+
+void qvButton::onLeftDown(wxMouseEvent&)
+{
+    if (!IsEnabled())
+        return;
+    m_pressed = true;
+    if (!HasCapture())
+        CaptureMouse();
+    Refresh();
+}
+
+void qvButton::onLeftUp(wxMouseEvent& event)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    Refresh();
+    if (wxRect(GetClientSize()).Contains(event.GetPosition()))
+        Click();
+}
+
+void qvButton::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_pressed = false;
+    Refresh();
+}
+
+void qvButton::onPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetFont(GetFont());
+    wxColour face = GetBackgroundColour();
+    if (!IsEnabled())
+        face = m_disabledColour;
+    else if (m_pressed && m_selectedColour.IsOk())
+        face = m_selectedColour;
+    else if (IsFlashPhaseOn())
+        face = m_flashColour;
+    wxColour ink = m_explicitForeground ? GetForegroundColour() : qvDrawing::ReadableTextOn(face);
+    if (!IsEnabled())
+    {
+        // A disabled caption stays readable: text in the face's own colour would vanish.
+        if (m_disabledTextColour.IsOk() && m_disabledTextColour != face)
+            ink = m_disabledTextColour;
+        else
+        {
+            const wxColour readable = qvDrawing::ReadableTextOn(face);
+            ink = readable.ChangeLightness(readable == *wxBLACK ? 130 : 75);
+        }
+    }
+
+    const wxRect rect(GetClientSize());
+    dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : face));
+    dc.Clear();
+    qvDrawing::DrawFace(dc, rect, face,
+                        m_pressed ? qvDrawing::BORDER_SUNKEN : qvDrawing::BORDER_RAISED, 0);
+    qvDrawing::DrawCentredText(dc, m_label, rect, ink);
+}
