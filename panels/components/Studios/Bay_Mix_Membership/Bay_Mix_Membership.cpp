@@ -1,0 +1,176 @@
+#include "Bay_Mix_Membership.h"
+
+#include "kelm_export.h"
+#include "kelm_mix_membership.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const ownPanel = "1";
+const char* const layoutFile = "Bay_Mix_Membership.kelm_ui";
+const char* const notConfigured = "NOTSET";
+
+const int setUpTimer = 1;
+const int buttonCount = 16;
+
+// Entries of the intercom's database db, counted from the studio's mapping offset.
+const int sourceListEntry = 51;
+const int mixSlotEntry = 1051;
+
+const char* const memberLook = "IFB_Normal_Selected";
+const char* const otherLook = "IFB_Deselected";
+
+kelm_string buttonId(int button) { return kelm_string("MIX_%1").arg(button); }
+
+// The key number of a control id "MIX_<n>", or 0 for any other control.
+int buttonNumber(const kelm_string& id) {
+    kelm_string prefix, number;
+    id.split('_', prefix, number);
+    if (prefix != "MIX") return 0;
+    for (int n = 1; n <= buttonCount; ++n) {
+        if (number == kelm_string(n)) return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Bay_Mix_Membership::Bay_Mix_Membership(kelm_client_callback* host, const char* path)
+    : kelm_script_helper(host, path),
+      instance(notConfigured),
+      device(-1),
+      db(0),
+      mapping(0),
+      mixSlot(0),
+      panelRemoved(false) {
+    panelShow(ownPanel, layoutFile);
+}
+
+kelm_string Bay_Mix_Membership::parentCallback(parentNotify* notify) {
+    const kelm_string command = notify->command();
+    const kelm_string value = notify->value();
+
+    if (command == "instance") {
+        if (value != instance) {
+            instance = value;
+            device = 0;
+            lookupInstance(instance, &device, nullptr);
+            timerStart(setUpTimer, 100);
+        }
+    } else if (command == "db") {
+        db = value.toInt();
+    } else if (command == "return") {
+        return value == "all" ? kelm_string("db=%1").arg(db) : kelm_string();
+    } else if (command == "_events") {
+        return "notify=*";
+    } else if (command == "_commands") {
+        return "myParam=[value]";
+    }
+    return kelm_string();
+}
+
+void Bay_Mix_Membership::timerCallback(int id) {
+    timerStop(id);
+    if (id == setUpTimer) {
+        setUp();
+    }
+}
+
+void Bay_Mix_Membership::setUp() {
+    const kelm_string setting = getOpsAreaSetting("Delec_Mapping");
+    if (!setting.isEmpty()) {
+        mapping = setting.toInt();
+        debug("Bay_Mix_Membership >>>>>> Mapping offset=%1", kelm_string(mapping));
+    }
+    if (mapping == 0 || instance == notConfigured) {
+        panelDestroy(ownPanel);
+        panelRemoved = true;
+        return;
+    }
+    // A set-up that an earlier one removed the panel for brings the keys back.
+    if (panelRemoved) {
+        panelShow(ownPanel, layoutFile);
+        panelRemoved = false;
+    }
+
+    kelm_string list;
+    routerName(device, db, mapping + sourceListEntry, list);
+    sources = kelm_stringlist(list, ',');
+    for (int n = 1; n <= buttonCount; ++n) {
+        showSource(n, sourceOf(n));
+    }
+
+    kelm_string slot;
+    routerName(device, db, mapping + mixSlotEntry, slot);
+    mixSlot = slot.toInt();
+    // Slot 0 is no mix: registering it, or writing edits into it, would touch a slot that holds
+    // something else.
+    if (mixSlot <= 0) {
+        debug("Bay_Mix_Membership >>>>>> no mix slot in entry %1: '%2'", kelm_string(mapping + mixSlotEntry), slot);
+        mixSlot = 0;
+        return;
+    }
+    infoRegister(device, mixSlot, mixSlot, false);
+    infoPoll(device, mixSlot, mixSlot);
+}
+
+void Bay_Mix_Membership::showSource(int button, int source) {
+    const kelm_string id = buttonId(button);
+    if (source < 0) {
+        textPut("text", "", ownPanel, id);
+        controlDisable(ownPanel, id);
+        return;
+    }
+    controlEnable(ownPanel, id);
+    if (source == 0) {
+        textPut("text", "None", ownPanel, id);
+        return;
+    }
+    kelm_string name;
+    routerName(device, 0, source, name);
+    textPut("text", name, ownPanel, id);
+}
+
+// A missing item of a short source list reads as 0, a "None" key.
+int Bay_Mix_Membership::sourceOf(int button) const { return sources[button - 1].toInt(); }
+
+bool Bay_Mix_Membership::isMember(int source) const {
+    return std::find(members.begin(), members.end(), source) != members.end();
+}
+
+void Bay_Mix_Membership::buttonCallback(buttonNotify* notify) {
+    // A key sends "pressed" and then "released": acting on both would add the source and, once
+    // the mix has answered in between, take it out again.
+    if (notify->panel() != ownPanel || notify->value() != "pressed") {
+        return;
+    }
+    const int button = buttonNumber(notify->id());
+    if (button == 0) {
+        return;
+    }
+    const int source = sourceOf(button);
+    // A "None" key names no source, and without a mix slot there is no list to edit.
+    if (source <= 0 || mixSlot <= 0 || device <= 0) {
+        return;
+    }
+    const kelm_string edit = isMember(source) ? MixMembershipEdit::remove(source) : MixMembershipEdit::add(source);
+    infoWrite(device, edit, mixSlot, false);
+}
+
+void Bay_Mix_Membership::revertiveCallback(revertiveNotify* notify) {
+    if (notify->kind() != kelmKindInfo || mixSlot <= 0 || notify->device() != device ||
+        notify->index() != mixSlot) {
+        return;
+    }
+    members = mixMembers(notify->text());
+    showMembers();
+}
+
+void Bay_Mix_Membership::showMembers() {
+    for (int n = 1; n <= buttonCount; ++n) {
+        textPut("statesheet", isMember(sourceOf(n)) ? memberLook : otherLook, ownPanel, buttonId(n));
+    }
+}
+
+KELM_CLIENT_SCRIPT(Bay_Mix_Membership)

@@ -1,0 +1,170 @@
+#include "Intercom_Cue_Pick.h"
+
+#include "kelm_export.h"
+
+namespace {
+
+const char* const ownPanel = "1";
+const char* const labelControl = "Label";
+const char* const noLabel = "-";
+
+const int setUpTimer = 1;
+const int buttonCount = 6;
+
+const char* const deselectedLook = "IFB_Deselected";
+
+// The first source of a row is the output's usual one; the next three and the last two are
+// alternatives of two kinds, each with a look of its own.
+const char* selectedLook(int position) {
+    if (position == 0) return "IFB_Normal_Selected";
+    if (position <= 3) return "IFB_Alt1_Selected";
+    if (position <= 5) return "IFB_Alt2_Selected";
+    return nullptr;
+}
+
+// The id of a source key ("1" to "6"), or 0 for any other control.
+int buttonNumber(const kelm_string& id) {
+    for (int n = 1; n <= buttonCount; ++n) {
+        if (id == kelm_string(n)) return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Intercom_Cue_Pick::Intercom_Cue_Pick(kelm_client_callback* host, const char* path)
+    : kelm_script_helper(host, path), device(0), dest(0), db(0), sourceMap(0), label(noLabel), selected(0) {
+    panelShow(ownPanel, "Intercom_Cue_Pick.kelm_ui");
+}
+
+kelm_string Intercom_Cue_Pick::parentCallback(parentNotify* notify) {
+    const kelm_string command = notify->command();
+    const kelm_string value = notify->value();
+
+    if (command == "instance") {
+        if (value != instance) {
+            instance = value;
+            timerStart(setUpTimer, 200);
+        }
+    } else if (command == "dest") {
+        if (value.toInt() != dest) {
+            dest = value.toInt();
+            timerStart(setUpTimer, 300);
+        }
+    } else if (command == "label") {
+        label = value;
+    } else if (command == "db") {
+        db = value.toInt();
+    } else if (command == "sourceMap") {
+        sourceMap = value.toInt();
+    } else if (command == "return") {
+        return answerReturn(value);
+    } else if (command == "_events") {
+        return "notify=*";
+    } else if (command == "_commands") {
+        return "Label=[value]";
+    }
+    return kelm_string();
+}
+
+kelm_string Intercom_Cue_Pick::answerReturn(const kelm_string& what) const {
+    if (what == "all") {
+        kelm_stringlist lines;
+        lines << kelm_string("instance=%1").arg(instance);
+        lines << kelm_string("db=%1").arg(db);
+        lines << kelm_string("dest=%1").arg(dest);
+        lines << kelm_string("sourceMap=%1").arg(sourceMap);
+        lines << kelm_string("label=%1").arg(label);
+        return lines.toString('\n');
+    }
+    if (what == "label") {
+        return kelm_string("%1=%2").arg(what).arg(label);
+    }
+    return kelm_string();
+}
+
+void Intercom_Cue_Pick::timerCallback(int id) {
+    if (id == setUpTimer) {
+        setUp();
+    }
+    timerStop(id);
+}
+
+void Intercom_Cue_Pick::setUp() {
+    device = 0;
+    lookupInstance(instance, &device, nullptr);
+    if (dest > 0) {
+        infoRegister(device, dest, dest, false);
+        infoPoll(device, dest, dest);
+    }
+    if (label != noLabel) {
+        textPut("text", label, ownPanel, labelControl);
+    }
+    kelm_string map;
+    routerName(device, db, sourceMap, map);
+    sources = kelm_stringlist(map, ',');
+    for (int n = 1; n <= buttonCount; ++n) {
+        showSource(n, sourceOf(n));
+    }
+}
+
+void Intercom_Cue_Pick::showSource(int button, int source) {
+    const kelm_string id(button);
+    textPut("statesheet", deselectedLook, ownPanel, id);
+    if (source < 0) {
+        textPut("text", "", ownPanel, id);
+        controlDisable(ownPanel, id);
+        return;
+    }
+    controlEnable(ownPanel, id);
+    if (source == 0) {
+        textPut("text", "None", ownPanel, id);
+        return;
+    }
+    kelm_string name;
+    routerName(device, 0, source, name);
+    textPut("text", name, ownPanel, id);
+}
+
+// A missing item of a short source map reads as 0, a "None" key.
+int Intercom_Cue_Pick::sourceOf(int button) const { return sources[button - 1].toInt(); }
+
+void Intercom_Cue_Pick::buttonCallback(buttonNotify* notify) {
+    if (notify->panel() != ownPanel) {
+        return;
+    }
+    const int button = buttonNumber(notify->id());
+    if (button == 0) {
+        return;
+    }
+    // Without a resolved intercom or an IFB slot there is no output to route: slot 0 of the
+    // device (or device 0 itself) is no foldback output and must never be written.
+    if (device <= 0 || dest <= 0) {
+        debug("Intercom_Cue_Pick:: no IFB output to route to (device %1, slot %2)", kelm_string(device),
+              kelm_string(dest));
+        return;
+    }
+    infoWrite(device, kelm_string(sourceOf(button)), dest, false);
+}
+
+void Intercom_Cue_Pick::revertiveCallback(revertiveNotify* notify) {
+    if (notify->kind() != kelmKindInfo || notify->device() != device || notify->index() != dest || dest <= 0) {
+        return;
+    }
+    const int position = sources.find(kelm_string(notify->text().toInt()));
+    if (position >= 0) {
+        highlight(position);
+    }
+}
+
+void Intercom_Cue_Pick::highlight(int position) {
+    if (selected > 0) {
+        textPut("statesheet", deselectedLook, ownPanel, kelm_string(selected));
+    }
+    selected = position + 1;
+    if (const char* look = selectedLook(position)) {
+        textPut("statesheet", look, ownPanel, kelm_string(selected));
+    }
+}
+
+KELM_CLIENT_SCRIPT(Intercom_Cue_Pick)
