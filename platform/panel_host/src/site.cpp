@@ -2,6 +2,7 @@
 
 #include "panel_host/layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -303,7 +304,17 @@ SiteBuilder& SiteBuilder::navigable(const std::string& target) {
 SiteBuilder& SiteBuilder::config(const std::string& dottedPath,
                                  const std::vector<std::pair<std::string, std::string>>& attrs) {
     ConfigNode* node = config_->path(dottedPath);
-    for (const auto& attr : attrs) node->attrs.push_back(attr);
+    for (const auto& attr : attrs) {
+        // An element holds an attribute once: setting it again replaces the value (a second copy
+        // would make the whole tree file unreadable).
+        auto same = std::find_if(node->attrs.begin(), node->attrs.end(),
+                                 [&attr](const auto& held) { return held.first == attr.first; });
+        if (same != node->attrs.end()) {
+            same->second = attr.second;
+        } else {
+            node->attrs.push_back(attr);
+        }
+    }
     return *this;
 }
 SiteBuilder& SiteBuilder::configChild(const std::string& dottedPath,

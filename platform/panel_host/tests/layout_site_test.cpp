@@ -131,6 +131,17 @@ TEST(SiteBuilderFiles, WritesTheTreeAndIniFilesTheLibraryReads) {
     EXPECT_EQ(after ? std::string(after) : "<unset>", previous) << "the host restores the environment";
 }
 
+TEST(SiteBuilderFiles, SettingAnAttributeAgainReplacesItsValue) {
+    Site site = SiteBuilder()
+                    .config("vision_chain_desk.Locations.1.Name", {{"value", "STUDIO A"}})
+                    .config("vision_chain_desk.Locations.1.Name", {{"value", "STUDIO B"}, {"note", "x"}})
+                    .build();
+    Host host(site);
+    kelm_config name("vision_chain_desk.Locations.1.Name");
+    EXPECT_EQ(kelm_string("STUDIO B"), name.attr("value"));
+    EXPECT_EQ(kelm_string("x"), name.attr("note"));
+}
+
 TEST(ListControl, KeepsEntriesAndSelection) {
     Control list;
     list.kind = &ControlKinds::get("list");
