@@ -1,6 +1,7 @@
 #include "bayXptOutKey.h"
 
 #include "kelm_export.h"
+#include "kelm_highway_manager.h"
 #include "kelm_router_formats.h"
 
 namespace {
@@ -31,16 +32,6 @@ const int pageOnAirDevicesEntry = 4000;
 const int pageOnAirSlotsEntry = 5000;
 const int pageOnAirTypeEntry = 6000;
 const int pageTxLightEntry = 8000;
-
-// Name database 6 of the highway manager: the number of highways, and per highway k its remote
-// main-router destination (200 + k) and the studio source that carries it (300 + k).
-const int highwayDatabase = 6;
-const int highwayCountEntry = 4000;
-const int highwayRemoteDestEntry = 200;
-const int highwaySourceEntry = 300;
-// Entry 100 + k holds a highway's type, so a count of 100 or more would read types as
-// destinations; such a count is cut here.
-const int highwayCountLimit = 99;
 
 const char* const eventList[] = {"index=*", "destTally=*", "destWithTally=*"};
 const char* const commandList[] = {"buttonIndex=[value]", "selectedIndex=[value]", "pressed=pressed"};
@@ -507,10 +498,11 @@ void bayXptOutKey::loadHighways() {
     int count = 0;
     if (remHwyMgrDevice > 0) {
         kelm_string text;
-        routerName(remHwyMgrDevice, highwayDatabase, highwayCountEntry, text);
+        routerName(remHwyMgrDevice, HighwayManagerDatabase::database, HighwayManagerDatabase::countEntry, text);
         count = text.toInt();
     }
-    if (count < 0 || count > highwayCountLimit) {
+    // A count the highway manager's entries cannot hold (they sit 100 apart) is no list at all.
+    if (count < 0 || count > HighwayManagerDatabase::countLimit) {
         debug("bayXptOutKey:: >>>>>>> highway count %1 is out of range; no highways\n", number(count));
         count = 0;
     }
@@ -518,12 +510,13 @@ void bayXptOutKey::loadHighways() {
     remoteDests.clear();
     for (int k = 1; k <= count; ++k) {
         kelm_string source = "0";
-        routerName(remHwyMgrDevice, highwayDatabase, highwaySourceEntry + k, source);
+        routerName(remHwyMgrDevice, HighwayManagerDatabase::database, HighwayManagerDatabase::sourceEntry(k), source);
         highwaySources << source;
     }
     for (int k = 1; k <= count; ++k) {
         kelm_string dest = "0";
-        routerName(remHwyMgrDevice, highwayDatabase, highwayRemoteDestEntry + k, dest);
+        routerName(remHwyMgrDevice, HighwayManagerDatabase::database, HighwayManagerDatabase::remoteDestEntry(k),
+                   dest);
         remoteDests << dest;
     }
 }
