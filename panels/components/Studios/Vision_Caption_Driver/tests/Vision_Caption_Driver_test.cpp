@@ -1,0 +1,224 @@
+// The graphics engine tile, driven as the distribution tile and the switching screen drive it:
+// instances, location, distribution and engine, then the state; revertives of the switcher
+// infodriver and the first keyer's fill; the operator's presses on the tile and its pop-up.
+#include "panel_host/testing.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panel_host;
+using panel_host::testing::TestHost;
+using panel_host::testing::WithPrefix;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const char* const folder = "components/Studios/Vision_Caption_Driver";
+const int switcher = 60;
+const int combiner = 70;
+const int keyer2 = 11;  // the default device of the first keyer
+
+void configKey(SiteBuilder& site, const std::string& node, const std::string& key, const std::string& value) {
+    site.config("vision_chain_desk." + node + "." + key, {{"value", value}});
+}
+
+SiteBuilder engineSite(const std::string& controller = "STUDIO A") {
+    SiteBuilder site;
+    site.instance("tvpel", switcher).instance("combiner", combiner);
+    const std::pair<const char*, const char*> engine[] = {
+        {"Name", "CG 3"},         {"Source", "140"},        {"Destination", "90"},   {"FillSource", "21"},
+        {"KeySource", "22"},      {"BypassDeviceP", "80"},  {"BypassGPIP", "4"},     {"BypassDeviceQ", "81"},
+        {"BypassGPIQ", "5"},
+    };
+    for (const auto& [key, value] : engine) {
+        configKey(site, "GFX_Engines.3", key, value);
+    }
+    // The location names no keyer devices: the default routers 11 and 12 are used.
+    const std::pair<const char*, const char*> location[] = {
+        {"Name", "STUDIO A"}, {"DSK2_Fill", "30"}, {"DSK2_Key", "31"}, {"DSK3_Fill", "32"}, {"DSK3_Key", "33"},
+    };
+    for (const auto& [key, value] : location) {
+        configKey(site, "Locations.1", key, value);
+    }
+    configKey(site, "Distributions.2", "BGColour", "blue");
+    configKey(site, "Distributions.2", "FGColour", "white");
+    configKey(site, "Next", "BGColour", "yellow");
+    configKey(site, "Next", "FGColour", "black");
+    configKey(site, "Snatchback", "BGColour", "red");
+    configKey(site, "Snatchback", "FGColour", "grey");
+    site.info(switcher, 3103, "Caption style 7").info(switcher, 3153, controller).crosspoint(keyer2, 30, 21);
+    return site;
+}
+
+Component& loadedEngine(TestHost& host, const std::string& state = "NOW") {
+    Component& tile = host.create(KELM_PLUGIN_PATH, folder);
+    tile.parent("instance=tvpel");
+    tile.parent("combinerInstance=combiner");
+    tile.parent("location=1");
+    tile.parent("distribution=2");
+    tile.parent("park=9");
+    tile.parent("engine=3");
+    tile.parent("state=" + state);
+    host.advance(100);
+    return tile;
+}
+
+TEST(VisionCaptionDriver, LoadsItsEngineAndFollowsStyleControllerAndKeyerFill) {
+    TestHost host(engineSite().build());
+    Component& tile = host.create(KELM_PLUGIN_PATH, folder);
+    EXPECT_THAT(tile.sent(), IsEmpty());
+    tile.parent("instance=tvpel");
+    tile.parent("location=1");
+    tile.parent("distribution=2");
+    tile.parent("engine=3");
+    tile.parent("engine=3");  // unchanged: no second load
+    host.advance(100);
+
+    EXPECT_THAT(tile.sent(), Contains("PS '1' 'components/Studios/Vision_Caption_Driver/Vision_Caption_Driver.kelm_ui'"));
+    EXPECT_TRUE(panel_host::testing::InOrder(
+        tile.sent(), {"IR 60 3103 3103 'ADD'", "IP 60 3103 3103", "IR 60 3153 3153 'ADD'", "IP 60 3153 3153",
+                      "TP 'text=CG 3' '1' 'ENGINE'", "RR 11 30 30", "RP 11 30 30"}));
+    EXPECT_EQ(WithPrefix(tile.sent(), "IR ").size(), 2u);
+    EXPECT_EQ(tile.property("1", "STYLE", "text"), "Caption style 7");
+    EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "STUDIO A");
+    EXPECT_TRUE(tile.visible("1", "DSK"));
+
+    // Only the first keyer's fill is watched, and only the engine's own fill lights the mark.
+    host.setCrosspoint(keyer2, 30, 5);
+    host.runUntilIdle();
+    EXPECT_FALSE(tile.visible("1", "DSK"));
+    host.setSlot(switcher, 3103, "Style 9");
+    host.setSlot(switcher, 3153, "STUDIO B");
+    host.runUntilIdle();
+    EXPECT_EQ(tile.property("1", "STYLE", "text"), "Style 9");
+    EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "STUDIO B");
+
+    EXPECT_EQ(tile.parent("return=all"),
+              "engine=3\ndistribution=2\nstate=\nlocation=1\ncombinerInstance=\npark=0");
+    EXPECT_EQ(tile.parent("return=engine"), "engine=3");
+    EXPECT_EQ(tile.parent("return=state"), "");
+    EXPECT_EQ(tile.parent("_events"), "notify=*");
+    EXPECT_EQ(tile.parent("_commands"), "myParam=[value]");
+}
+
+TEST(VisionCaptionDriver, ColoursFollowTheState) {
+    const struct {
+        const char* state;
+        const char* background;
+        const char* text;
+        bool marks;
+    } cases[] = {
+        {"NOW", "blue", "white", false},      {"NEXT", "yellow", "black", false},
+        {"SNATCHBACK", "red", "grey", false}, {"ORPHAN", "red", "grey", false},
+        {"GFXSOURCE", "blue", "white", true}, {"IDLE", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        TestHost host(engineSite().build());
+        Component& tile = loadedEngine(host, "NEXT");
+        tile.parent(std::string("state=") + c.state);
+        for (const char* control : {"BACKGROUND", "ENGINE", "STYLE", "CONTROLLER", "BYPASS"}) {
+            EXPECT_EQ(tile.property("1", control, "colour.background"), c.background) << control;
+            EXPECT_EQ(tile.property("1", control, "colour.text"), c.text) << control;
+        }
+        EXPECT_EQ(tile.visible("1", "NOW"), c.marks);
+        EXPECT_EQ(tile.visible("1", "NEXT"), c.marks);
+        if (c.marks) {
+            EXPECT_EQ(tile.property("1", "NEXT", "colour.background"), c.background);
+        }
+    }
+}
+
+TEST(VisionCaptionDriver, PopupRoutesKeyersBypassesAndDropsOnce) {
+    TestHost host(engineSite().build());
+    Component& tile = loadedEngine(host);
+    tile.takeSent();
+
+    ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+    EXPECT_THAT(WithPrefix(tile.sent(), "PP "),
+                ElementsAre("PP '2' 'components/Studios/Vision_Caption_Driver/TVPEL_GFX_Popup.kelm_ui' 0 0"));
+    EXPECT_FALSE(tile.visible("2", "DROP"));
+
+    ASSERT_TRUE(tile.click("2", "DSK"));
+    EXPECT_THAT(WithPrefix(tile.takeSent(), "RC "),
+                ElementsAre("RC 11 21 30 ',' 0", "RC 11 22 31 ',' 0", "RC 12 21 32 ',' 0", "RC 12 22 33 ',' 0"));
+    EXPECT_FALSE(tile.panelShown("2"));
+
+    tile.click("1", "BACKGROUND");
+    ASSERT_TRUE(tile.click("2", "BYPASS"));
+    EXPECT_THAT(WithPrefix(tile.takeSent(), "GS "), ElementsAre("GS 80 4 1 0", "GS 81 5 1 0"));
+    EXPECT_FALSE(tile.panelShown("2"));
+
+    // An orphan engine can be dropped: its input is parked and the pop-up stays open.
+    tile.parent("state=ORPHAN");
+    tile.click("1", "BACKGROUND");
+    EXPECT_TRUE(tile.visible("2", "DROP"));
+    ASSERT_TRUE(tile.click("2", "DROP"));
+    EXPECT_THAT(WithPrefix(tile.takeSent(), "RC "), ElementsAre("RC 70 9 90 ',FULL' 0"));
+    EXPECT_TRUE(tile.panelShown("2"));
+    tile.click("2", "CLOSE");
+    EXPECT_FALSE(tile.panelShown("2"));
+
+    tile.click("1", "MON");
+    EXPECT_THAT(tile.notifications(), ElementsAre("monitorgfx=140"));
+}
+
+TEST(VisionCaptionDriver, PopupOpensOnlyAtTheNamedControllingLocation) {
+    struct Case {
+        const char* controller;
+        const char* locationName;
+        bool opens;
+    } cases[] = {
+        {"STUDIO A", "STUDIO A", true},
+        {"STUDIO B", "STUDIO A", false},
+        // A location without a name controls nothing, even while the controller slot is empty.
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " / " + c.locationName);
+        SiteBuilder site = engineSite(c.controller);
+        configKey(site, "Locations.1", "Name", c.locationName);
+        TestHost host(site.build());
+        Component& tile = loadedEngine(host);
+        tile.click("1", "BACKGROUND");
+        EXPECT_EQ(WithPrefix(tile.sent(), "PP ").size(), c.opens ? 1u : 0u);
+    }
+}
+
+TEST(VisionCaptionDriver, UnconfiguredEngineRemovesItsPanelAndSendsNoDeviceZeroCommands) {
+    TestHost host(engineSite().build());
+    Component& tile = host.create(KELM_PLUGIN_PATH, folder);
+    tile.parent("instance=unknown");
+    tile.parent("engine=3");
+    host.advance(100);
+    EXPECT_THAT(tile.sent(), Contains("PR '1'"));
+    EXPECT_THAT(WithPrefix(tile.sent(), "IR "), IsEmpty());
+
+    // An engine without keyers, bypass contacts or park source: its pop-up sends nothing.
+    SiteBuilder bare;
+    bare.instance("tvpel", switcher);
+    configKey(bare, "Locations.1", "Name", "STUDIO A");
+    bare.info(switcher, 3154, "STUDIO A");
+    TestHost bareHost(bare.build());
+    Component& empty = bareHost.create(KELM_PLUGIN_PATH, folder);
+    empty.parent("instance=tvpel");
+    empty.parent("location=1");
+    empty.parent("state=ORPHAN");
+    empty.parent("engine=4");
+    bareHost.advance(100);
+    ASSERT_TRUE(empty.click("1", "BACKGROUND"));
+    for (const char* key : {"DROP", "DSK"}) {
+        empty.click("1", "BACKGROUND");
+        empty.click("2", key);
+    }
+    empty.click("1", "BACKGROUND");
+    empty.click("2", "BYPASS");
+    EXPECT_THAT(WithPrefix(empty.sent(), "RC "), IsEmpty());
+    EXPECT_THAT(WithPrefix(empty.sent(), "GS "), IsEmpty());
+    EXPECT_THAT(WithPrefix(empty.sent(), "RR "), IsEmpty());
+}
+
+}  // namespace
