@@ -52,6 +52,9 @@ struct CodecTypeProfile {
     void readCauseSetting(const kelm_string& type);
     // Reads Hangup, Dial and Answer.
     void readActionSettings(const kelm_string& type);
+    // Reads one setting's param_name and value into action when the model has the setting's
+    // node; false (action unchanged) when it has not, so a caller can keep what it looked up.
+    static bool readSetting(const kelm_string& type, const char* setting, Action& action);
 };
 
 // The operator's text of a call clear cause code ("ISDN_ZDC.<code>"); false when the tree has

@@ -77,6 +77,16 @@ void CodecTypeProfile::readActionSettings(const kelm_string& type) {
     }
 }
 
+bool CodecTypeProfile::readSetting(const kelm_string& type, const char* setting, Action& action) {
+    const kelm_config node(settingPath(type, setting));
+    if (!node.isValid()) {
+        return false;
+    }
+    action.param = node.attr("param_name");
+    action.value = node.attr("value");
+    return true;
+}
+
 bool callClearCauseText(int code, kelm_string& text) {
     const kelm_config node(kelm_string("ISDN_ZDC.%1").arg(kelm_string(code)));
     if (!node.isValid()) {

@@ -108,6 +108,28 @@ TEST_F(CodecTree, ReadsTheModelSettingsAndKeepsWhatIsMissing) {
     EXPECT_FALSE(profile.hasLayout);
 }
 
+TEST_F(CodecTree, ReadsOneSettingOnlyWhenItsNodeExists) {
+    struct Case {
+        const char* type;
+        const char* setting;
+        bool found;
+        const char* param;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Zephyr", "Hangup", true, "Control", "HANGUP"},
+        {"Zephyr", "NumberDialled", true, "Dialled", ""},
+        {"Zephyr", "Answer", false, "kept", "kept"},
+        {"Unknown", "Dial", false, "kept", "kept"},
+    };
+    for (const Case& c : cases) {
+        CodecTypeProfile::Action action{"kept", "kept"};
+        EXPECT_EQ(CodecTypeProfile::readSetting(c.type, c.setting, action), c.found) << c.type << "." << c.setting;
+        EXPECT_EQ(action.param, c.param) << c.type << "." << c.setting;
+        EXPECT_EQ(action.value, c.value) << c.type << "." << c.setting;
+    }
+}
+
 TEST_F(CodecTree, NamesCallClearCauses) {
     kelm_string text = "before";
     EXPECT_TRUE(callClearCauseText(16, text));

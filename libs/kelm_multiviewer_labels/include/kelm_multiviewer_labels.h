@@ -26,7 +26,8 @@ inline int labelSlot(int input) { return input; }
 inline int flagSlot(int input) { return input + flagOffset; }
 inline int pageEntry(int page) { return firstPageEntry + page; }
 
-// The part of a typed label that fits the slot.
+// The part of a typed label that fits the slot: its first 16 characters, a UTF-8 character
+// counting as one and never split.
 kelm_string cutLabel(const kelm_string& typed);
 
 // The flag's states; any other number is neither and changes nothing on screen.

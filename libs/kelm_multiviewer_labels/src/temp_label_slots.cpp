@@ -2,7 +2,19 @@
 
 namespace TempLabelSlots {
 
-kelm_string cutLabel(const kelm_string& typed) { return typed.left(maxLabelLength); }
+// Counts characters, not bytes: a cut inside a multi-byte UTF-8 character would leave the
+// infodriver a broken text that every reader shows as rubbish.
+kelm_string cutLabel(const kelm_string& typed) {
+    const std::string& bytes = typed.str();
+    int characters = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const bool continuation = (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+        if (!continuation && ++characters > maxLabelLength) {
+            return kelm_string(bytes.substr(0, at));
+        }
+    }
+    return typed;
+}
 
 LabelFlag readFlag(const kelm_string& text) {
     switch (text.toInt()) {

@@ -30,6 +30,10 @@ TEST(TempLabelSlotsMap, SlotsFlagsAndLabels) {
     EXPECT_EQ(pageEntry(3), 1003);
     EXPECT_EQ(cutLabel("ABCDEFGHIJKLMNOPQRST"), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(cutLabel("SHORT"), "SHORT");
+    EXPECT_EQ(cutLabel(""), "");
+    // Sixteen characters of which some take two or three bytes: kept whole, the rest cut off.
+    EXPECT_EQ(cutLabel("\u00c9CRAN \u00e9t\u00e9 \u20ac12345X"), "\u00c9CRAN \u00e9t\u00e9 \u20ac12345");
+    EXPECT_EQ(cutLabel("ABCDEFGHIJKLMNO\u00c9Z"), "ABCDEFGHIJKLMNO\u00c9");
     EXPECT_EQ(readFlag("1"), LabelFlag::temporary);
     EXPECT_EQ(readFlag("0"), LabelFlag::normal);
     EXPECT_EQ(readFlag(""), LabelFlag::normal);
