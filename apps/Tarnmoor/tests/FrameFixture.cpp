@@ -1,5 +1,9 @@
 #include "FrameFixture.h"
 
+#include "MessageSink.h"
+
+#include <wx/app.h>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/utils.h>
@@ -42,10 +46,20 @@ wxString FrameTest::Artefacts()
 
 void FrameTest::SetUpTestSuite()
 {
+    // One picture folder for the whole program.
     static const wxString root = makeRootWithPicture();
+    pictureRoot = root;
+}
+
+wxString FrameTest::pictureRoot;
+
+void FrameTest::SetUp()
+{
+    // Every test starts from the same environment, whatever an earlier test set and did not put
+    // back (a failed assertion ends a test before its own restoring lines).
     wxSetEnv("VANTRY_WORKSTATION", "7");
     wxSetEnv("VANTRY_CONFIG_PATH", Fixtures() + "/config");
-    wxSetEnv("VANTRY_ROOT_PATH", root);
+    wxSetEnv("VANTRY_ROOT_PATH", pictureRoot);
     wxSetEnv("VANTRY_KELM_VERSION", "4");
     wxSetEnv("VANTRY_MANUAL_CLOCK", "1");
     wxUnsetEnv("VANTRY_SEED_FILE");
@@ -53,12 +67,20 @@ void FrameTest::SetUpTestSuite()
     wxUnsetEnv("VANTRY_FAIL");
     wxSetEnv("QVRADIOPEL_PUBLISHED", Fixtures() + "/config");
     wxUnsetEnv("QVRADIOPEL_LOCAL");
-    Configuration::Get().SetPublishedFolder(Fixtures() + "/config");
-    TxChainConfiguration::Get().SetPublishedFolder(Fixtures() + "/config");
-}
+    MessageSink::Set(nullptr);
 
-void FrameTest::SetUp()
-{
+    // The models are the program's singletons and keep their objects over a reload: the switches'
+    // states, the networks' PINs and lock overrides, the chains' online states. Emptied here, the
+    // window's own load builds them afresh from the fixture files.
+    Configuration& model = Configuration::Get();
+    model.SetPublishedFolder(Fixtures() + "/config");
+    model.SetLocalFolder("");
+    ASSERT_TRUE(model.LoadFromText("<radiopel version=\"1\"/>"));
+    TxChainConfiguration& chains = TxChainConfiguration::Get();
+    chains.SetPublishedFolder(Fixtures() + "/config");
+    chains.SetLocalFolder("");
+    ASSERT_TRUE(chains.LoadFromText("<txchain/>"));
+
     ResetClient();
     client = GetClient();
     ASSERT_NE(client, nullptr);
@@ -76,11 +98,12 @@ void FrameTest::TearDown()
     if (frame)
     {
         frame->CloseOnRequest();
-        Settle();
+        frame = nullptr;
     }
-    // The model outlives the window: leave it as the next test expects to find it.
-    for (auto it = Configuration::Get().GetNetworksBegin(); it != Configuration::Get().GetNetworksEnd(); ++it)
-        it->second->SelectAllPlatforms(false);
+    // Destroyed at the next idle time: nothing of this window may reach the next test.
+    Settle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr) << "a window outlived its test";
+    MessageSink::Set(nullptr);
     ResetClient();
 }
 
@@ -98,6 +121,9 @@ void FrameTest::StartFrame(bool resizedLayout)
     frame = new TarnmoorFrame(nullptr, DEVICE, resizedLayout, -1);
     frame->Show();
     client->RegisterForClosedown(frame);
+    // The server maps the window and hands it the focus in its own time; those events change the
+    // page (activation is a sign of someone at the screen). They are all in before the test acts.
+    qvtest::WaitUntilOnScreen(frame);
     Settle();
 }
 

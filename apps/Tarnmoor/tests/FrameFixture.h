@@ -38,6 +38,7 @@ protected:
 
     static wxString Fixtures();
     static wxString Artefacts();
+    static wxString pictureRoot;
 
     VantryClient* client = nullptr;
     SimulatedControlSystem* control = nullptr;

@@ -253,11 +253,7 @@ TEST_F(FrameLayoutTest, ResizedLayoutShowsTheRowsBelowTheHeaderBand)
 {
     StartFrame(true);
     // The toolkit sizes a window for good only once it is on the screen.
-    for (int i = 0; i < 100 && frame->GetSize() != wxSize(1280, 870); ++i)
-    {
-        wxMilliSleep(10);
-        Settle();
-    }
+    qvtest::WaitFor([this] { return frame->GetSize() == wxSize(1280, 870); });
     EXPECT_EQ(frame->GetSize(), wxSize(1280, 870));
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 102));
     EXPECT_EQ(frame->mainSwitcher->GetPosition(), wxPoint(0, -80));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -26,23 +27,32 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-// Runs the program with the given extra environment and arguments, at most 30 s.
+// Runs the program with the given extra environment and arguments, at most 30 s (then it is
+// killed). Its output goes to a file, not a pipe: a helper process the toolkit may leave behind
+// could hold a pipe open and keep the test reading for ever. Nothing the window tests put into
+// this process's environment reaches the program.
 ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
 {
     const std::string fixtures = environment("TARNMOOR_FIXTURES");
-    const std::string command = "HOME=" + home + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
-                                fixtures + "/config QVRADIOPEL_PUBLISHED=" + fixtures + "/config " +
-                                environmentSettings + " timeout 30 " + environment("TARNMOOR_BINARY") + " " +
-                                arguments + " 2>&1";
+    const std::string output = home + "/output.txt";
+    const std::string command =
+        "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
+        "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
+        home + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" + fixtures +
+        "/config QVRADIOPEL_PUBLISHED=" + fixtures + "/config " + environmentSettings + " timeout -k 5 30 " +
+        environment("TARNMOOR_BINARY") + " " + arguments + " </dev/null >" + output + " 2>&1";
     ProgramRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    const int status = std::system(command.c_str());
+    if (status == -1)
         return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (FILE* file = std::fopen(output.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, file))
+            run.output += buffer;
+        std::fclose(file);
+    }
     return run;
 }
 
@@ -108,7 +118,10 @@ TEST(Startup, SecondInstanceEndsWithoutAWindow)
 TEST(Startup, NormalStartRunsUntilAskedToEnd)
 {
     const std::string screenshot = environment("TARNMOOR_ARTEFACTS") + "/tarnmoor-started.png";
-    wxRemoveFile(screenshot);
+    if (wxFileName::FileExists(screenshot))
+    {
+        ASSERT_TRUE(wxRemoveFile(screenshot));
+    }
     const ProgramRun run = runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=2 TARNMOOR_SCREENSHOT=" + screenshot, "-a -d 28");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(wxFileName::FileExists(screenshot)) << run.output;

@@ -8,6 +8,7 @@
 #include "qvcore/qvSwitcherPanel.h"
 
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
@@ -34,7 +35,8 @@ protected:
         frame->Bind(wxEVT_LIST_SELECTED, record);
         frame->Bind(wxEVT_TEXT_ENTER, record);
         frame->Show();
-        qvtest::PumpEvents();
+        // The touches below land where the server shows the frame: only once it is there.
+        qvtest::WaitUntilOnScreen(frame);
     }
     ~WidgetTest() override
     {
@@ -80,11 +82,7 @@ TEST_F(WidgetTest, TouchOnTheScreenReachesTheButton)
     touch.MouseMove(button->ClientToScreen(wxPoint(60, 60)));
     qvtest::PumpEvents();
     touch.MouseClick();
-    for (int i = 0; i < 50 && events.empty(); ++i)
-    {
-        wxMilliSleep(10);
-        qvtest::PumpEvents();
-    }
+    qvtest::WaitFor([this] { return !events.empty(); });
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].extraLong, 7);
 }
@@ -165,11 +163,7 @@ TEST_F(WidgetTest, KeyboardTypesIntoTheFocusedEntryWithoutTakingTheFocus)
     touch.MouseMove(keyboard->ClientToScreen(wxPoint(20, 20)));  // on "1"
     qvtest::PumpEvents();
     touch.MouseClick();
-    for (int i = 0; i < 50 && edit->GetValue() == "123"; ++i)
-    {
-        wxMilliSleep(10);
-        qvtest::PumpEvents();
-    }
+    qvtest::WaitFor([edit] { return edit->GetValue() != "123"; });
     EXPECT_EQ(edit->GetValue(), "1231");
     EXPECT_EQ(qvEdit::GetActive(), edit);
     EXPECT_FALSE(keyboard->AcceptsFocus());
@@ -181,6 +175,15 @@ TEST_F(WidgetTest, KeyboardTypesIntoTheFocusedEntryWithoutTakingTheFocus)
     EXPECT_EQ(events[0].text, "1231");
     EXPECT_TRUE(keyboard->PressKey("Clr"));
     EXPECT_EQ(edit->GetValue(), "");
+}
+
+// A logged error (a file that cannot be removed, say) would open a modal dialog at the next idle
+// time under a GUI application, and a test program under Xvfb would wait for ever.
+TEST_F(WidgetTest, LoggedErrorOpensNoDialog)
+{
+    wxLogError("a logged error for the test");
+    qvtest::PumpEvents();
+    EXPECT_EQ(wxTopLevelWindows.size(), 1u);
 }
 
 }  // namespace
