@@ -19,12 +19,6 @@ const char* const noHomeGroup = "!!!";
 // The workstation's destgroup setting counts destination pages from this number.
 const int destPageBase = 1000;
 
-int deviceOf(kelm_script_helper& component, const char* instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 // A key of the studio's ops area; false when the studio does not have it at all.
 bool opsAreaSetting(const kelm_string& key, kelm_string& value) {
     const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
@@ -71,13 +65,13 @@ void Bay_Routing_Desk::put(const kelm_string& param, const kelm_string& value, c
 }
 
 void Bay_Routing_Desk::startUp() {
-    combinerDevice = deviceOf(*this, "Q7_Rtr_Combiner");
-    remoteCombinerDevice = deviceOf(*this, "MR_Rtr_Combiner");
+    combinerDevice = lookupDevice("Q7_Rtr_Combiner");
+    remoteCombinerDevice = lookupDevice("MR_Rtr_Combiner");
     controlHide(mainPanel, "MR_CFQ");
 
-    titleDevice = deviceOf(*this, "Q7_Rtr_ScePkgTitleID");
+    titleDevice = lookupDevice("Q7_Rtr_ScePkgTitleID");
     infoRegister(titleDevice, 1, getDatabaseSize(titleDevice, 1), false);
-    cfqControlDevice = deviceOf(*this, "Q7_Rtr_CFQControlID");
+    cfqControlDevice = lookupDevice("Q7_Rtr_CFQControlID");
     workstation = getWorkstation();
 
     showDestinationPage();

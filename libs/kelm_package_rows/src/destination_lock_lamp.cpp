@@ -8,12 +8,6 @@ namespace {
 
 const char* const lockedColour = "red";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 DestinationLockLamp::DestinationLockLamp(kelm_script_helper& row, const char* name)
@@ -23,7 +17,7 @@ bool DestinationLockLamp::parameter(const kelm_string& command, const kelm_strin
     if (command == "lockinstance1") {
         if (value != instance1_) {
             instance1_ = value;
-            device1_ = deviceOf(row_, instance1_);
+            device1_ = row_.lookupDevice(instance1_);
             kelm_script_helper::debug("%1:: lockinstance1=%2 device=%3", name_, instance1_, kelm_string(device1_));
         }
         return true;
@@ -31,7 +25,7 @@ bool DestinationLockLamp::parameter(const kelm_string& command, const kelm_strin
     if (command == "lockinstance2") {
         if (value != instance2_) {
             instance2_ = value;
-            device2_ = deviceOf(row_, instance2_);
+            device2_ = row_.lookupDevice(instance2_);
             kelm_script_helper::debug("%1:: lockinstance2=%2 device=%3", name_, instance2_, kelm_string(device2_));
         }
         return true;

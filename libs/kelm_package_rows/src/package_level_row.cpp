@@ -28,12 +28,6 @@ const char* const pressedCaptionText = "#ffffff";
 const char* const selectedLabel = "white";
 const char* const selectedLabelText = "#000044";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 // Layouts give "1"/"0"; a layout that says "true" means read-only as well.
 bool isSet(const kelm_string& value) { return value.toInt() != 0 || value.lower() == "true"; }
 
@@ -73,7 +67,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != packageInstance_) {
             packageInstance_ = value;
-            packageDevice_ = deviceOf(*this, packageInstance_);
+            packageDevice_ = lookupDevice(packageInstance_);
             timerStart(registerTimer, registerDelay);
         }
     } else if (command == "level") {
@@ -103,7 +97,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
     } else if (command == "deviceinstance") {
         if (value != routerInstance_) {
             routerInstance_ = value;
-            routerDevice_ = deviceOf(*this, routerInstance_);
+            routerDevice_ = lookupDevice(routerInstance_);
             trace("%1:: deviceinstance=%2 device=%3", routerInstance_, kelm_string(routerDevice_));
         }
     } else if (command == "readonly") {

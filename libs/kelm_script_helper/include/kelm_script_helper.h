@@ -174,6 +174,8 @@ public:
     // ---- Lookups (out numbers start at 0; null out pointers are skipped) ---------------------
     // SD: the device and slot offset of an instance. False without host or reply.
     bool lookupInstance(const kelm_string& instance, int* device, int* offset);
+    // The device of an instance; 0 when the host does not know it (or without host).
+    int lookupDevice(const kelm_string& instance);
     // SS: the device, slot (base plus offset), type ('G' GPI, 'R' router, 'I' infodriver) and
     // text of an instance's parameter. False without host or reply (text then unchanged).
     bool lookupSlot(const kelm_string& instance, const kelm_string& param, kelm_string& text,

@@ -9,6 +9,12 @@ void clear(int* number) {
 
 }  // namespace
 
+int kelm_script_helper::lookupDevice(const kelm_string& instance) {
+    int device = 0;
+    lookupInstance(instance, &device, nullptr);
+    return device;
+}
+
 bool kelm_script_helper::lookupInstance(const kelm_string& instance, int* device, int* offset) {
     clear(device);
     clear(offset);

@@ -22,12 +22,6 @@ const StatusLook topLook{"green", "CFStatus=Top"};
 const StatusLook inQueueLook{"yellow", "CFStatus=InQ"};
 const StatusLook notInQueueLook{"grey", "CFStatus=NotInQ"};
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 OutFeedHealth::OutFeedHealth(kelm_client_callback* host, const char* path)
@@ -53,13 +47,13 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
-            queueDevice1 = deviceOf(*this, instance);
+            queueDevice1 = lookupDevice(instance);
             timerStart(localQueueTimer, 10);
         }
     } else if (command == "instance2") {
         if (value != instance2) {
             instance2 = value;
-            queueDevice2 = deviceOf(*this, instance2);
+            queueDevice2 = lookupDevice(instance2);
         }
     } else if (command == "CFQslot") {
         if (number != queueSlot) {
@@ -80,7 +74,7 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
     } else if (command == "RemoteCFQinstance") {
         if (value != remoteInstance) {
             remoteInstance = value;
-            remoteDevice = deviceOf(*this, remoteInstance);
+            remoteDevice = lookupDevice(remoteInstance);
         }
     } else if (command == "RemoteCFQslot") {
         if (number != remoteQueueSlot) {

@@ -18,12 +18,6 @@ const int armingCount = 2;
 kelm_string keyId(int monitor) { return kelm_string("ConsoleWatch_%1").arg(monitor); }
 kelm_string tallyId(int monitor) { return kelm_string("ConsoleWatch_%1_Tally").arg(monitor); }
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 Console_Watch::Console_Watch(kelm_client_callback* host, const char* path)
@@ -52,17 +46,17 @@ kelm_string Console_Watch::parentCallback(parentNotify* notify) {
     } else if (command == "instance") {
         if (value != instance) {
             instance = value;
-            routerDevice = deviceOf(*this, instance);
+            routerDevice = lookupDevice(instance);
         }
     } else if (command == "hwmInstance") {
         if (value != hwmInstance) {
             hwmInstance = value;
-            hwmDevice = deviceOf(*this, hwmInstance);
+            hwmDevice = lookupDevice(hwmInstance);
         }
     } else if (command == "changedInstance") {
         if (value != changedInstance) {
             changedInstance = value;
-            changedDevice = deviceOf(*this, changedInstance);
+            changedDevice = lookupDevice(changedInstance);
         }
     } else if (command == "mask") {
         mask = value;

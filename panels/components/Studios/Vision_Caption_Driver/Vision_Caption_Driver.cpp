@@ -21,12 +21,6 @@ const int defaultKeyer3Device = 12;
 // The controls that carry the state colours, in the order they are painted.
 const char* const stateControls[] = {"BACKGROUND", "ENGINE", "STYLE", "CONTROLLER", "BYPASS"};
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 // A missing key keeps the fallback instead of turning into device 0.
 int deviceSetting(const kelm_string& node, const char* key, int fallback) {
     const kelm_string text = configText(node, key);
@@ -56,7 +50,7 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
-            switcherDevice = deviceOf(*this, instance);
+            switcherDevice = lookupDevice(instance);
         }
     } else if (command == "engine") {
         if (value.toInt() != engine) {
@@ -75,7 +69,7 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
     } else if (command == "combinerInstance") {
         if (value != combinerInstance) {
             combinerInstance = value;
-            combinerDevice = deviceOf(*this, combinerInstance);
+            combinerDevice = lookupDevice(combinerInstance);
         }
     } else if (command == "park") {
         park = value.toInt();

@@ -18,12 +18,6 @@ const int flashPeriodMs = 500;
 // A source that may always be offered, whatever the location.
 const int alwaysOfferable = 2097;
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 Vision_Spread::Vision_Spread(kelm_client_callback* host, const char* path)
@@ -55,12 +49,12 @@ kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
-            switcherDevice = deviceOf(*this, instance);
+            switcherDevice = lookupDevice(instance);
         }
     } else if (command == "combinerInstance") {
         if (value != combinerInstance) {
             combinerInstance = value;
-            combinerDevice = deviceOf(*this, combinerInstance);
+            combinerDevice = lookupDevice(combinerInstance);
         }
     } else if (command == "distribution") {
         if (value.toInt() != distribution) {

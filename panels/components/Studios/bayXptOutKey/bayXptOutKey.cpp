@@ -46,13 +46,6 @@ kelm_string joined(const char* const (&lines)[N]) {
     return list.toString('\n');
 }
 
-// Looks an instance up; an instance the host does not know gives device 0.
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 kelm_string number(int value) { return kelm_string(value); }
 
 }  // namespace
@@ -153,12 +146,12 @@ bool bayXptOutKey::ownParameter(const kelm_string& command, const kelm_string& v
     } else if (command == "HwyMgrinstance") {
         if (value != hwyMgrInstance) {
             hwyMgrInstance = value;
-            hwyMgrDevice = deviceOf(*this, value);
+            hwyMgrDevice = lookupDevice(value);
         }
     } else if (command == "Changedinstance") {
         if (value != changedInstance) {
             changedInstance = value;
-            changedDevice = deviceOf(*this, value);
+            changedDevice = lookupDevice(value);
         }
     } else if (command == "ParkSource") {
         parkSource = value.toInt();
@@ -209,19 +202,19 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
     } else if (command == "ScePkgInstance") {
         if (value != scePkgInstance) {
             scePkgInstance = value;
-            scePkgDevice = deviceOf(*this, value);
+            scePkgDevice = lookupDevice(value);
             debug("bayXptOutKey:: >>>>>>> Sce Pkg Device number is %1", number(scePkgDevice));
         }
     } else if (command == "ScePkgTitleInstance") {
         if (value != scePkgTitleInstance) {
             scePkgTitleInstance = value;
-            scePkgTitleDevice = deviceOf(*this, value);
+            scePkgTitleDevice = lookupDevice(value);
             debug("bayXptOutKey:: >>>>>>> Sce Pkg Title Device number is %1", number(scePkgTitleDevice));
         }
     } else if (command == "DestPkgInstance") {
         if (value != destPkgInstance) {
             destPkgInstance = value;
-            destPkgDevice = deviceOf(*this, value);
+            destPkgDevice = lookupDevice(value);
             debug("bayXptOutKey:: >>>>>>> Dest Pkg Device number is %1", number(destPkgDevice));
         }
     } else {
@@ -233,17 +226,17 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
 bool bayXptOutKey::highwayParameter(const kelm_string& command, const kelm_string& value) {
     if (command == "RemCombinerInstance") {
         remCombinerInstance = value;
-        remCombinerDevice = deviceOf(*this, value);
+        remCombinerDevice = lookupDevice(value);
     } else if (command == "RemScePkgInstance") {
         remScePkgInstance = value;
-        remScePkgDevice = deviceOf(*this, value);
+        remScePkgDevice = lookupDevice(value);
     } else if (command == "RemCFQinstance") {
         remCfqInstance = value;
     } else if (command == "RemCFQinstance2") {
         remCfqInstance2 = value;
     } else if (command == "RemHwyMgrInstance") {
         remHwyMgrInstance = value;
-        remHwyMgrDevice = deviceOf(*this, value);
+        remHwyMgrDevice = lookupDevice(value);
         // The highway manager usually arrives after the key was built (a grid passes it on a
         // millisecond or two later), when the lists were read from no device; read them again.
         if (highwayAccess) {
@@ -288,7 +281,7 @@ void bayXptOutKey::setInstance(const kelm_string& value) {
         routerUnregister(routerDevice);
     }
     instance = value;
-    routerDevice = deviceOf(*this, instance);
+    routerDevice = lookupDevice(instance);
     debug("bayXptOutKey:: >>>>>>> instance=%1 device=%2\n", instance, number(routerDevice));
     // The old router's registration is gone: a key that keeps its destination (a grid sends the
     // same page again after a new instance) registers again, or its tally would stay frozen.

@@ -17,12 +17,6 @@ const int startUpTimer = 1;
 const int sourceNames = 0;
 const int destNames = 1;
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 bayXptTrunkRoute::bayXptTrunkRoute(kelm_client_callback* host, const char* path)
@@ -48,18 +42,18 @@ kelm_string bayXptTrunkRoute::parentCallback(parentNotify* notify) {
     } else if (command == "instance") {
         if (value != instance) {
             instance = value;
-            routerDevice = deviceOf(*this, instance);
+            routerDevice = lookupDevice(instance);
             timerStart(startUpTimer, 10);
         }
     } else if (command == "hwymgrinstance") {
         if (value != hwyMgrInstance) {
             hwyMgrInstance = value;
-            hwyMgrDevice = deviceOf(*this, hwyMgrInstance);
+            hwyMgrDevice = lookupDevice(hwyMgrInstance);
         }
     } else if (command == "btnmapinstance") {
         if (value != btnmapInstance) {
             btnmapInstance = value;
-            btnmapDevice = deviceOf(*this, btnmapInstance);
+            btnmapDevice = lookupDevice(btnmapInstance);
         }
     } else if (command == "dest") {
         if (value.toInt() != dest) {

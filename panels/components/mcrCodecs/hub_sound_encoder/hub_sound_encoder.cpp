@@ -36,12 +36,6 @@ const int diallingPrefixLength = 5;
 // What the manual-configuration codec reports as its caller while the number is keyed by hand.
 const char* const manualConfigCaller = "zzzKELM_Manual_Config";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 hub_sound_encoder::hub_sound_encoder(kelm_client_callback* host, const char* path)
@@ -62,10 +56,10 @@ hub_sound_encoder::hub_sound_encoder(kelm_client_callback* host, const char* pat
       isdnDirection(0),
       pressCount(0),
       flashPhase(false) {
-    combinerDevice = deviceOf(*this, "Q7_Rtr_Combiner");
-    queue1Device = deviceOf(*this, "Q7_Rtr_CFQueueID1");
-    queue2Device = deviceOf(*this, "Q7_Rtr_CFQueueID2");
-    isdnStatusDevice = deviceOf(*this, "Q7_ISDN_StatusID");
+    combinerDevice = lookupDevice("Q7_Rtr_Combiner");
+    queue1Device = lookupDevice("Q7_Rtr_CFQueueID1");
+    queue2Device = lookupDevice("Q7_Rtr_CFQueueID2");
+    isdnStatusDevice = lookupDevice("Q7_ISDN_StatusID");
 }
 
 // ---- parameters -------------------------------------------------------------------------------
@@ -94,7 +88,7 @@ kelm_string hub_sound_encoder::parentCallback(parentNotify* notify) {
 }
 
 void hub_sound_encoder::loadCodecConfig() {
-    codecDevice = deviceOf(*this, instance);
+    codecDevice = lookupDevice(instance);
     codec = CodecInstanceConfig::read(instance);
     registerIsdnStatus();
     registerQueue();

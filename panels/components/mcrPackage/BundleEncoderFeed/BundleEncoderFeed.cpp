@@ -20,12 +20,6 @@ const int destinationNameDatabase = 1;
 const char* const connectedColour = "green";
 const char* const idleColour = "white";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 // Item i of a codec definition; an item the definition lacks counts as "0".
 kelm_string definitionItem(const kelm_stringlist& items, int i) { return i < items.count() ? items[i] : "0"; }
 
@@ -53,12 +47,12 @@ kelm_string BundleEncoderFeed::parentCallback(parentNotify* notify) {
     if (command == "ScePkgInstance") {
         if (value != packageInstance) {
             packageInstance = value;
-            packageDevice = deviceOf(*this, packageInstance);
+            packageDevice = lookupDevice(packageInstance);
         }
     } else if (command == "rtrinstance") {
         if (value != routerInstance) {
             routerInstance = value;
-            routerDevice = deviceOf(*this, routerInstance);
+            routerDevice = lookupDevice(routerInstance);
         }
     } else if (command == "slot") {
         packageSlot = value.toInt();

@@ -37,12 +37,6 @@ const int lastListedSourcePackage = 80;
 
 const int notConfigured = -1;
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 const char* standardColour(int standard) {
     switch (standard) {
         case 0: return "dark grey";
@@ -106,18 +100,18 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
     if (command == "rtrinstance") {
         if (value != routerInstance) {
             routerInstance = value;
-            routerDevice = deviceOf(*this, routerInstance);
+            routerDevice = lookupDevice(routerInstance);
         }
     } else if (command == "titleinstance") {
         if (value != titleInstance) {
             titleInstance = value;
-            titleDevice = deviceOf(*this, titleInstance);
+            titleDevice = lookupDevice(titleInstance);
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "pkginstance") {
         if (value != packageInstance) {
             packageInstance = value;
-            packageDevice = deviceOf(*this, packageInstance);
+            packageDevice = lookupDevice(packageInstance);
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "slot") {
@@ -248,9 +242,9 @@ void BundleTierCaption::setUp() {
     textPut("text", packageName, ownPanel, packageButton);
     debug("BundleTierCaption >>>>>> Pkg index is %1 & name is %2", kelm_string(slot), packageName);
 
-    sdhdDevice1 = deviceOf(*this, sdhdInstance1);
-    sdhdDevice2 = deviceOf(*this, sdhdInstance2);
-    autoTitleDevice = deviceOf(*this, autoTitleInstance);
+    sdhdDevice1 = lookupDevice(sdhdInstance1);
+    sdhdDevice2 = lookupDevice(sdhdInstance2);
+    autoTitleDevice = lookupDevice(autoTitleInstance);
     // Only a listed source package has an auto-title flag to follow.
     autoTitleSlot = notConfigured;
 
@@ -262,7 +256,7 @@ void BundleTierCaption::setUp() {
 }
 
 void BundleTierCaption::setUpSourcePackage() {
-    formatDevice = deviceOf(*this, sourceFormatInstance);
+    formatDevice = lookupDevice(sourceFormatInstance);
     registerAndPoll(formatDevice, slot);
     if (slot > lastListedSourcePackage) {
         hideSourceParts();

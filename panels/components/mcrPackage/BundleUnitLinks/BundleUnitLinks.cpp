@@ -15,12 +15,6 @@ const int firstPackage = 1;
 const int lastPackage = 80;
 const int sourceNameDatabase = 0;
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 BundleUnitLinks::BundleUnitLinks(kelm_client_callback* host, const char* path)
@@ -39,7 +33,7 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
     if (command == "ScePkgInstance") {
         if (value != packageInstance) {
             packageInstance = value;
-            packageDevice = deviceOf(*this, packageInstance);
+            packageDevice = lookupDevice(packageInstance);
         }
     } else if (command == "deviceindex") {
         deviceIndex = value.toInt();
@@ -55,7 +49,7 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
         }
     } else if (command == "rtrinstance") {
         routerInstance = value;
-        routerDevice = deviceOf(*this, routerInstance);
+        routerDevice = lookupDevice(routerInstance);
     } else if (command == "return") {
         if (value == "all") {
             kelm_stringlist lines;

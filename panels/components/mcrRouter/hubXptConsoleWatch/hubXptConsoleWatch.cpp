@@ -41,12 +41,6 @@ const char* const ipMonitorControls[] = {
 const char* const unpressedColour = "#cfcbc0";
 const char* const followingColour = "red";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 const char* tallySheet(HighwayFlags::Look look) {
     switch (look) {
     case HighwayFlags::Look::changed:
@@ -159,28 +153,28 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
-            routerDevice = deviceOf(*this, instance);
+            routerDevice = lookupDevice(instance);
             timerStart(registrationTimer, registrationDelayMs);
         }
     } else if (command == "ScePkgIDinstance") {
         if (value != packageInstance) {
             packageInstance = value;
-            packageDevice = deviceOf(*this, packageInstance);
+            packageDevice = lookupDevice(packageInstance);
         }
     } else if (command == "HwyMgrinstance") {
         if (value != highwayInstance) {
             highwayInstance = value;
-            highwayDevice = deviceOf(*this, highwayInstance);
+            highwayDevice = lookupDevice(highwayInstance);
         }
     } else if (command == "Changedinstance") {
         if (value != changedInstance) {
             changedInstance = value;
-            changedDevice = deviceOf(*this, changedInstance);
+            changedDevice = lookupDevice(changedInstance);
         }
     } else if (command == "IPMoninstance") {
         if (value != ipMonInstance) {
             ipMonInstance = value;
-            ipMonDevice = deviceOf(*this, ipMonInstance);
+            ipMonDevice = lookupDevice(ipMonInstance);
         }
     } else if (command == "source") {
         if (value.toInt() != source) {

@@ -31,12 +31,6 @@ const int largestDeskDevice1 = 4096;
 const char* const selectedSheet = "mcrMenubutton_selected";
 const char* const deselectedSheet = "mcrMenubutton_deselected";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 hubXptFeedLineKeeper::hubXptFeedLineKeeper(kelm_client_callback* host, const char* path)
@@ -148,7 +142,7 @@ bool hubXptFeedLineKeeper::setInstance(const kelm_string& value, kelm_string& st
         return false;
     }
     stored = value;
-    device = deviceOf(*this, value);
+    device = lookupDevice(value);
     return true;
 }
 
@@ -233,7 +227,7 @@ void hubXptFeedLineKeeper::registerPackage() {
 }
 
 void hubXptFeedLineKeeper::setUpAudioDesk() {
-    deskDevice1 = deviceOf(*this, deskInstance1);
+    deskDevice1 = lookupDevice(deskInstance1);
     int size1 = getDatabaseSize(deskDevice1, 1);
     if (size1 > largestDeskDevice1) {
         size1 = largestDeskDevice1;
@@ -241,7 +235,7 @@ void hubXptFeedLineKeeper::setUpAudioDesk() {
     if (deskDevice1 > 0) {
         infoRegister(deskDevice1, 1, size1, false);
     }
-    deskDevice2 = deviceOf(*this, deskInstance2);
+    deskDevice2 = lookupDevice(deskInstance2);
     const int size2 = getDatabaseSize(deskDevice2, 1);
     if (deskDevice2 > 0) {
         infoRegister(deskDevice2, 1, size2, false);

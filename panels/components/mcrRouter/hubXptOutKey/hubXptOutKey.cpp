@@ -38,13 +38,6 @@ kelm_string joined(const char* const (&lines)[N]) {
     return list.toString('\n');
 }
 
-// Looks an instance up; an instance the host does not know gives device 0.
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 const char* highwaySheet(HighwayFlags::Look look) {
     switch (look) {
     case HighwayFlags::Look::changed:
@@ -117,25 +110,25 @@ kelm_string hubXptOutKey::parentCallback(parentNotify* notify) {
     } else if (command == "ScePkgInstance") {
         if (value != sourcePackageInstance) {
             sourcePackageInstance = value;
-            sourcePackageDevice = deviceOf(*this, value);
+            sourcePackageDevice = lookupDevice(value);
             textPut("ScePkgInstance", value, ownPanel, packagesChild);
             debug("hubXptOutKey:: >>>>>>> Sce Pkg Device number is %1", kelm_string(sourcePackageDevice));
         }
     } else if (command == "DestPkgInstance") {
         if (value != destPackageInstance) {
             destPackageInstance = value;
-            destPackageDevice = deviceOf(*this, value);
+            destPackageDevice = lookupDevice(value);
             debug("hubXptOutKey:: >>>>>>> Dest Pkg Device number is %1", kelm_string(destPackageDevice));
         }
     } else if (command == "HwyMgrinstance") {
         if (value != highwayInstance) {
             highwayInstance = value;
-            highwayDevice = deviceOf(*this, value);
+            highwayDevice = lookupDevice(value);
         }
     } else if (command == "Changedinstance") {
         if (value != changedInstance) {
             changedInstance = value;
-            changedDevice = deviceOf(*this, value);
+            changedDevice = lookupDevice(value);
         }
     } else if (command == "ParkSource") {
         parkSource = value.toInt();
@@ -195,7 +188,7 @@ void hubXptOutKey::setInstance(const kelm_string& value) {
         routerUnregister(routerDevice);
     }
     instance = value;
-    routerDevice = deviceOf(*this, instance);
+    routerDevice = lookupDevice(instance);
     debug("hubXptOutKey:: >>>>>>> instance=%1 device=%2\n", instance, kelm_string(routerDevice));
     feedLabelsInstance();
     textPut("rtrinstance", instance, ownPanel, packagesChild);

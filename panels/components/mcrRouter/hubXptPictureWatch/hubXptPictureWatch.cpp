@@ -14,12 +14,6 @@ const int initialiseDelayMs = 50;
 // The mask text that stands for "no mask".
 const char* const noMask = "null";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 hubXptPictureWatch::hubXptPictureWatch(kelm_client_callback* host, const char* path)
@@ -45,12 +39,12 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
-            routerDevice = deviceOf(*this, instance);
+            routerDevice = lookupDevice(instance);
         }
     } else if (command == "QTRinstance") {
         if (value != qtrInstance) {
             qtrInstance = value;
-            qtrDevice = deviceOf(*this, qtrInstance);
+            qtrDevice = lookupDevice(qtrInstance);
         }
     } else if (command == "destVparam") {
         destVparam = value;

@@ -17,12 +17,6 @@ const int initialiseDelay = 50;
 const char* const faderLockType = "Fader";
 const char* const cleanFeedLockType = "C/F";
 
-int deviceOf(kelm_script_helper& component, const kelm_string& instance) {
-    int device = 0;
-    component.lookupInstance(instance, &device, nullptr);
-    return device;
-}
-
 }  // namespace
 
 hubXptSoundOutHealth::hubXptSoundOutHealth(kelm_client_callback* host, const char* path)
@@ -68,7 +62,7 @@ kelm_string hubXptSoundOutHealth::parentCallback(parentNotify* notify) {
         setInstance(value, lockInstance2, lockDevice2);
     } else if (command == "faderopeninstance") {
         faderInstance = value;
-        faderDatabaseDevice = deviceOf(*this, value);
+        faderDatabaseDevice = lookupDevice(value);
     } else if (command == "faderopendb") {
         faderDatabase = value.toInt();
     } else if (command == "return") {
@@ -84,7 +78,7 @@ bool hubXptSoundOutHealth::setInstance(const kelm_string& value, kelm_string& st
         return false;
     }
     stored = value;
-    device = deviceOf(*this, value);
+    device = lookupDevice(value);
     return true;
 }
 
