@@ -1,0 +1,316 @@
+#include "zdRemoteDrive.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kelm_script_helper.h"
+#include "kelm_win32.h"
+#include "kelm_winlib.h"
+#include "zdConfig.h"
+
+using namespace zdMessages;
+
+void IzdRemoteDriveCallback::zdeConnected(int) {}
+void IzdRemoteDriveCallback::zdeDisconnected(int) {}
+void IzdRemoteDriveCallback::ExtHostRevertive(int, int, int, std::string) {}
+bool IzdRemoteDriveCallback::ExtHostCommand(int, int, int, std::string, int) { return true; }
+void IzdRemoteDriveCallback::zdeTxRxState(int, int) {}
+
+namespace {
+
+// The last reply any link of the process received; every exchange completes before the next
+// begins, all on the host's thread.
+struct ReplyStore {
+    char text[textBlockSize];
+    int value;
+};
+ReplyStore replyStore{};
+
+std::uintptr_t dataWord(int message, int wparam) {
+    return (static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (static_cast<unsigned>(wparam) & 0xFFFF);
+}
+
+bool isDriverMessage(int message) {
+    switch (message) {
+    case driverWindow:
+    case driverGone:
+    case becameTx:
+    case becameRx:
+    case textRevertive:
+    case revertive:
+    case revertive2:
+    case command:
+        return true;
+    default:
+        return false;
+    }
+}
+
+using WindowLookup = HWND (*)(int device);
+
+// Loads the look-up library, asks it for the device's window and frees it again.
+HWND lookUpWindow(const char* library, const char* exportName, const char* what, int device) {
+    HMODULE module = LoadLibraryA(library);
+    if (!module) return 0;
+    HWND window = 0;
+    if (auto lookup = reinterpret_cast<WindowLookup>(GetProcAddress(module, exportName))) {
+        window = lookup(device);
+        char line[96];
+        std::snprintf(line, sizeof line, "zdRemoteDrive: Handle for %s %d is 0x%0x", what, device, window);
+        OutputDebugStringA(line);
+    }
+    FreeLibrary(module);
+    return window;
+}
+
+}  // namespace
+
+zdRemoteDrive::zdRemoteDrive(IzdRemoteDriveCallback* callback, const char* name)
+    : zdCheck(name), callback_(callback), workstation_(zdConfig::workstationNumber()) {
+    char className[64];
+    std::snprintf(className, sizeof className, "zdRemoteDriveMessageWindow_%p", static_cast<void*>(this));
+    RegisterClassA(className, &zdRemoteDrive::windowProcedure, sizeof(void*));
+    ownWindow_ = CreateWindowExA(className, HWND_MESSAGE, this);
+    if (!ownWindow_) MessageBoxA(0, "Cannot create zdRemoteDriveMessageWindow", "Very Serious Error!", MB_OK);
+}
+
+zdRemoteDrive::~zdRemoteDrive() {
+    callback_ = nullptr;
+    if (ownWindow_) {
+        char className[256];
+        GetClassNameA(ownWindow_, className, sizeof className);
+        DestroyWindow(ownWindow_);
+        UnregisterClassA(className);
+    }
+    queue_.clear();
+}
+
+LRESULT zdRemoteDrive::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (create) SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LPARAM>(create->lpCreateParams));
+    }
+    auto* link = reinterpret_cast<zdRemoteDrive*>(GetWindowLongPtrA(hwnd, 0));
+    if (!link) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return link->handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case copyData:
+        copyDataReceive(hwnd, static_cast<int>(wParam & 0xFFFF), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return 1;
+    case interfaceLibrary:
+        return kelmif32::ordinal1(hwnd, wParam, lParam);
+    case WM_DESTROY:
+        disconnectDriver();
+        break;
+    case zdMessages::driverWindow:
+        driverWindow_ = static_cast<HWND>(wParam);
+        break;
+    case driverGone:
+        driverWindow_ = 0;
+        sendingMode_ = 0;
+        if (callback_) callback_->zdeDisconnected(device_);
+        break;
+    case becameTx:
+        reportTxRx(2);
+        break;
+    case becameRx:
+        reportTxRx(1);
+        break;
+    case textRevertive:
+    case command:
+        queue(message, wParam, 0, reinterpret_cast<const char*>(lParam));
+        break;
+    case revertive:
+    case revertive2:
+        queue(message, wParam, lParam, nullptr);
+        break;
+    case drain:
+        drainQueue();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void zdRemoteDrive::reportTxRx(int state) {
+    txRxState_ = state;
+    if (callback_) callback_->zdeTxRxState(device_, state);
+}
+
+void zdRemoteDrive::queue(UINT message, WPARAM wParam, LPARAM lParam, const char* text) {
+    queue_.push_back(MessageRecord{static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
+                                   static_cast<std::int32_t>(lParam), text ? text : ""});
+    PostMessageA(ownWindow_, drain, 0, 0);
+}
+
+void zdRemoteDrive::drainQueue() {
+    MSG further;
+    PeekMessageA(&further, ownWindow_, drain, drain, PM_REMOVE);
+    while (!queue_.empty()) {
+        const MessageRecord record = queue_.front();
+        queue_.pop_front();
+        if (callback_) dispatch(record);
+    }
+}
+
+void zdRemoteDrive::dispatch(const MessageRecord& record) {
+    switch (record.message) {
+    case command: {
+        const decodeKELMString words(record.text.c_str(), '\'');
+        const bool handled = callback_->ExtHostCommand(std::atoi(words.token(1)), std::atoi(words.token(3)),
+                                                       std::atoi(words.token(2)), words.token(2).c_str(),
+                                                       std::atoi(words.token(4)));
+        if (!handled) sendCommand(record.text.c_str());
+        break;
+    }
+    case textRevertive: {
+        const size_t comma = record.text.find(',');
+        if (comma == std::string::npos) break;
+        callback_->ExtHostRevertive(record.wparam, std::atoi(record.text.substr(0, comma).c_str()), 0,
+                                    record.text.substr(comma + 1));
+        break;
+    }
+    case revertive:
+    case revertive2: {
+        const auto packed = static_cast<std::uint32_t>(record.lparam);
+        callback_->ExtHostRevertive(device_, static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16), "");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool zdRemoteDrive::connectDriver(char kind, int device, int mode) {
+    if (driverWindow_ && IsWindow(driverWindow_)) disconnectDriver();
+    device_ = device;
+    sendingMode_ = mode;
+    driverWindow_ = 0;
+    if (kind == 'I' || kind == 'i')
+        driverWindow_ = lookUpWindow("datalane.dll", "infoHwnd", "Infodriver", device);
+    else if (kind == 'R' || kind == 'r')
+        driverWindow_ = lookUpWindow("pathlane.dll", "grdHwnd", "GRD", device);
+
+    // Decided before registering: a driver answering the broadcast announces its window (2042)
+    // during the send, and that is all it does.
+    const bool found = driverWindow_ != 0;
+    const HWND target = found ? driverWindow_ : HWND_BROADCAST;
+    const WPARAM ownLow = ownWindow_ & 0xFFFF;
+    if (mode == 1)
+        SendMessageA(target, registerCopyData, ownLow, device);
+    else if (mode == 2)
+        SendMessageA(target, registerInterfaceLibrary, ownLow, device);
+    if (!found) return true;
+
+    if (callback_) callback_->zdeConnected(device_);
+    const LRESULT state = SendMessageA(driverWindow_, askTxRx, 0, 0);
+    reportTxRx(state == 1 ? 1 : (state == 2 || state == 3) ? 2 : 0);
+    return false;
+}
+
+bool zdRemoteDrive::disconnectDriver() {
+    txRxState_ = 0;
+    if (!driverWindow_ || !IsWindow(driverWindow_)) return true;
+    SendMessageA(driverWindow_, deregister, 0, device_);
+    driverWindow_ = 0;
+    sendingMode_ = 0;
+    if (callback_) callback_->zdeDisconnected(device_);
+    return false;
+}
+
+void zdRemoteDrive::readSlot(int index, int* value, std::string* content) {
+    char buffer[textBlockSize] = {};
+    if (sendingMode_ == 1)
+        copyDataSend(ownWindow_, driverWindow_, zdMessages::readSlot, index, buffer, 512);
+    else if (sendingMode_ == 2)
+        kelmif32::ordinal2(driverWindow_, zdMessages::readSlot, index, buffer, 1, 512);
+    buffer[textBlockSize - 1] = '\0';
+    if (value) *value = std::atoi(buffer);
+    if (content) *content = buffer;
+}
+
+void zdRemoteDrive::sendText(const char* text) {
+    char buffer[textBlockSize] = {};
+    std::strncpy(buffer, text ? text : "", textBlockSize - 1);
+    if (sendingMode_ == 1)
+        copyDataSend(ownWindow_, driverWindow_, commandToDriver, 0, buffer, 0);
+    else if (sendingMode_ == 2)
+        kelmif32::ordinal2(driverWindow_, commandToDriver, 0, buffer, 1, static_cast<int>(std::strlen(buffer)) + 1);
+}
+
+void zdRemoteDrive::routeCrosspoint(int device, int destination, int source, const char* mask, int flag) {
+    char text[textBlockSize];
+    std::snprintf(text, sizeof text, "RC %d %d %d '%s' %d", device, source, destination, mask ? mask : "", flag);
+    sendText(text);
+}
+
+void zdRemoteDrive::sendCommand(const char* text) { sendText(text); }
+
+void zdRemoteDrive::setTxRx(int type, bool force) {
+    if (type == 2) {
+        SendMessageA(driverWindow_, zdMessages::setTxRx, force ? 3 : 2, 0);
+        reportTxRx(2);
+    } else if (type == 1) {
+        SendMessageA(driverWindow_, zdMessages::setTxRx, 1, 0);
+        reportTxRx(1);
+    }
+}
+
+int zdRemoteDrive::copyDataSend(HWND ownWindow, HWND target, int message, int wparam, char* buffer, int replySize) {
+    // A request that reaches no driver must not read as the last reply of another one.
+    replyStore = ReplyStore{};
+    COPYDATASTRUCT block{dataWord(message, wparam), textBlockSize, buffer};
+    SendMessageA(target, WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&block));
+    if (replySize != 0 && buffer) {
+        const size_t limit = static_cast<size_t>(replySize < textBlockSize ? replySize : textBlockSize);
+        size_t i = 0;
+        for (; i < limit && replyStore.text[i]; ++i) buffer[i] = replyStore.text[i];
+        if (i < limit) buffer[i] = '\0';
+    }
+    return replyStore.value;
+}
+
+void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPYDATASTRUCT* block) {
+    if (!block || !block->lpData) return;
+    const int message = static_cast<int>((block->dwData >> 16) & 0xFFFF);
+    const int wparam = static_cast<int>(block->dwData & 0xFFFF);
+    const bool integerBlock = block->cbData == integerBlockSize;
+    if (!integerBlock && block->cbData != textBlockSize) {
+        OutputDebugStringA("zdRemoteDrive: copy-data block of unknown size dropped");
+        return;
+    }
+    // Our own NUL-terminated copy, so a peer's block without a terminator cannot run us off its end.
+    char text[textBlockSize] = {};
+    std::memcpy(text, block->lpData, block->cbData);
+    text[block->cbData - 1] = '\0';
+
+    if (message == reply) {
+        std::memcpy(replyStore.text, text, sizeof replyStore.text);
+        replyStore.value = wparam;
+        return;
+    }
+    COPYDATASTRUCT answer{0, block->cbData, text};
+    LRESULT result = 0;
+    if (!isDriverMessage(message)) {
+        // A peer's block must not reach the window's own creation, destruction or copy-data
+        // handling (a creation message would plant the peer's number as the link).
+        OutputDebugStringA("zdRemoteDrive: copy-data request of an unknown message answered with 0");
+        answer.dwData = dataWord(reply, 0);
+        SendMessageA(static_cast<HWND>(senderWindow), WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&answer));
+        return;
+    }
+    if (integerBlock) {
+        const unsigned long lparam = std::strtoul(text, nullptr, 16);
+        result = SendMessageA(ownWindow, message, wparam, static_cast<LPARAM>(lparam));
+        std::snprintf(text, integerBlockSize, "%08lx", lparam);
+    } else {
+        result = SendMessageA(ownWindow, message, wparam, reinterpret_cast<LPARAM>(text));
+    }
+    answer.dwData = dataWord(reply, static_cast<int>(result));
+    SendMessageA(static_cast<HWND>(senderWindow), WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&answer));
+}

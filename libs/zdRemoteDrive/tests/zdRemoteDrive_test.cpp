@@ -1,0 +1,294 @@
+#include "zdRemoteDrive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kelm_sim_driver.h"
+#include "kelm_win32.h"
+#include "kelm_winlib.h"
+
+namespace {
+
+using kelm_winmsg::SimulatedDriver;
+using ::testing::ElementsAre;
+
+// Records every callback as one line.
+struct Recorder : IzdRemoteDriveCallback {
+    void zdeConnected(int device) override { log.push_back("connected " + std::to_string(device)); }
+    void zdeDisconnected(int device) override { log.push_back("disconnected " + std::to_string(device)); }
+    void ExtHostRevertive(int device, int index, int info, std::string text) override {
+        log.push_back("revertive " + std::to_string(device) + " " + std::to_string(index) + " " +
+                      std::to_string(info) + " [" + text + "]");
+    }
+    bool ExtHostCommand(int device, int index, int value, std::string text, int flag) override {
+        log.push_back("command " + std::to_string(device) + " " + std::to_string(index) + " " +
+                      std::to_string(value) + " [" + text + "] " + std::to_string(flag));
+        return acceptCommands;
+    }
+    void zdeTxRxState(int device, int state) override {
+        log.push_back("state " + std::to_string(device) + " " + std::to_string(state));
+    }
+    std::vector<std::string> log;
+    bool acceptCommands = true;
+};
+
+SimulatedDriver* routerDriver = nullptr;
+HWND routerWindow(int device) { return routerDriver && device == routerDriver->device() ? routerDriver->window() : 0; }
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = std::make_unique<SimulatedDriver>(12);
+        routerDriver = driver.get();
+        kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&routerWindow)}});
+        link = std::make_unique<zdRemoteDrive>(&recorder, "zdRemoteDrive");
+    }
+    void TearDown() override {
+        link.reset();
+        driver.reset();
+        routerDriver = nullptr;
+        kelm_winmsg::removeLibrary("pathlane.dll");
+        kelm_winmsg::pumpPostedMessages();
+    }
+    Recorder recorder;
+    std::unique_ptr<SimulatedDriver> driver;
+    std::unique_ptr<zdRemoteDrive> link;
+};
+
+TEST_F(LinkTest, ConnectingToARouterReportsItsStateAndFreesTheLookUpLibrary) {
+    struct Case {
+        int answer;
+        int state;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{5, 0}}) {
+        SCOPED_TRACE(c.answer);
+        driver->stateAnswer = c.answer;
+        recorder.log.clear();
+        kelm_win32::DebugCapture debug;
+        EXPECT_FALSE(link->connectDriver('R', 12, 1));
+        EXPECT_EQ(link->driverWindow(), driver->window());
+        EXPECT_EQ(link->txRxState(), c.state);
+        EXPECT_EQ(kelm_winmsg::loadedLibraryCount(), 0);
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "zdRemoteDrive: Handle for GRD 12 is 0x%0x", driver->window());
+        EXPECT_THAT(debug.lines(), ElementsAre(expected));
+        // A reconnect first deregisters from the driver still there.
+        if (c.answer == 1)
+            EXPECT_THAT(recorder.log, ElementsAre("connected 12", "state 12 1"));
+        else
+            EXPECT_THAT(recorder.log, ElementsAre("disconnected 12", "connected 12", "state 12 " + std::to_string(c.state)));
+    }
+    EXPECT_EQ(driver->hosts().size(), 1u);
+}
+
+TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounceItself) {
+    driver->answersBroadcast = false;
+    EXPECT_TRUE(link->connectDriver('G', 12, 1));
+    EXPECT_EQ(link->driverWindow(), 0u);
+    EXPECT_TRUE(recorder.log.empty());
+    ASSERT_EQ(driver->requests().size(), 1u);
+    EXPECT_EQ(driver->requests()[0].message, 0xC00Cu);
+    EXPECT_EQ(driver->requests()[0].wParam, link->ownWindow() & 0xFFFF);
+
+    driver->answersBroadcast = true;
+    link->connectDriver('G', 12, 1);
+    EXPECT_EQ(link->driverWindow(), driver->window());  // message 2042
+    EXPECT_TRUE(recorder.log.empty());
+    recorder.log.clear();
+    link->connectDriver('G', 12, 1);  // the announced window is still there: deregister first
+    EXPECT_THAT(recorder.log, ElementsAre("disconnected 12"));
+
+    // A missing look-up library also leaves the link waiting, without a debug line.
+    kelm_winmsg::removeLibrary("pathlane.dll");
+    kelm_win32::DebugCapture debug;
+    driver->answersBroadcast = false;
+    EXPECT_TRUE(link->connectDriver('R', 12, 2));
+    EXPECT_TRUE(debug.lines().empty());
+    EXPECT_EQ(driver->requests().back().message, 0xC070u);
+}
+
+TEST_F(LinkTest, RoutesCommandsAndReadsTravelAsCopyDataBlocks) {
+    link->connectDriver('R', 12, 1);
+    driver->clearRequests();
+    link->routeCrosspoint(12, 7, 5, "FULL", 0);
+    link->sendCommand("IW 3 'x' 1 0");
+    EXPECT_THAT(driver->commands(), ElementsAre("RC 12 5 7 'FULL' 0", "IW 3 'x' 1 0"));
+
+    driver->slots[7] = "12";
+    int value = -1;
+    std::string content;
+    link->readSlot(7, &value, &content);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(content, "12");
+    link->readSlot(8, &value, &content);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(content, "");
+
+    // A read that reaches no driver gives nothing, not the last reply of another driver.
+    link->readSlot(7, &value, &content);
+    driver->gone();
+    link->connectDriver('G', 99, 1);
+    link->readSlot(7, &value, &content);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(content, "");
+}
+
+TEST_F(LinkTest, DriverGoneSilencesTheLinkButKeepsItsState) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    driver->gone();
+    EXPECT_THAT(recorder.log, ElementsAre("disconnected 12"));
+    EXPECT_EQ(link->sendingMode(), 0);
+    EXPECT_EQ(link->txRxState(), 2);
+    driver->clearRequests();
+    link->routeCrosspoint(12, 7, 5, "FULL", 0);
+    int value = 0;
+    link->readSlot(7, &value, nullptr);
+    EXPECT_TRUE(driver->requests().empty());
+}
+
+TEST_F(LinkTest, StateChangesAreReportedAtOnce) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    driver->becomeRx();
+    driver->becomeTx();
+    EXPECT_THAT(recorder.log, ElementsAre("state 12 1", "state 12 2"));
+
+    recorder.log.clear();
+    driver->clearRequests();
+    link->setTxRx(2, true);
+    link->setTxRx(1, false);
+    link->setTxRx(7, false);
+    EXPECT_THAT(recorder.log, ElementsAre("state 12 2", "state 12 1"));
+    ASSERT_EQ(driver->requests().size(), 2u);
+    EXPECT_EQ(driver->requests()[0].wParam, 3u);
+    EXPECT_EQ(driver->requests()[1].wParam, 1u);
+}
+
+TEST_F(LinkTest, DriverMessagesAreHandedOnLaterInArrivalOrder) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    driver->sendRevertive(5, 1);
+    driver->sendTextRevertive(17, "Camera 3");
+    driver->offerCommand("IW 28 'abc' 40 1");
+    driver->sendTextRevertive(17, "");  // "17," still has its comma
+    EXPECT_TRUE(recorder.log.empty());  // nothing inside the driver's sends
+    EXPECT_EQ(link->queuedCount(), 4u);
+
+    // The first drain takes every record and removes one further drain message; the
+    // third finds the queue empty and removes the fourth.
+    EXPECT_EQ(kelm_winmsg::pumpPostedMessages(), 2);
+    EXPECT_THAT(recorder.log, ElementsAre("revertive 12 5 1 []", "revertive 12 17 0 [Camera 3]",
+                                          "command 28 40 0 [abc] 1", "revertive 12 17 0 []"));
+}
+
+TEST_F(LinkTest, CommandsAndTextRevertivesAreParsedLikeHostReplies) {
+    struct Case {
+        UINT message;
+        const char* text;
+        const char* logged;  // nullptr: dropped
+    };
+    const Case cases[] = {
+        {2776, "RC 12 5 7 'FULL' 0", "command 12 7 5 [5] 0"},
+        {2776, "IW 28 'abc' 40 1", "command 28 40 0 [abc] 1"},
+        {2776, "XX", "command 0 0 0 [] 0"},
+        {2722, "17,Camera 3,B", "revertive 4 17 0 [Camera 3,B]"},
+        {2722, "17", nullptr},
+        {2759, nullptr, "revertive 12 65535 65535 []"},
+    };
+    link->connectDriver('R', 12, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "packed");
+        recorder.log.clear();
+        const LPARAM lparam = c.text ? reinterpret_cast<LPARAM>(c.text) : static_cast<LPARAM>(0xFFFFFFFFu);
+        SendMessageA(link->ownWindow(), c.message, 4, lparam);
+        kelm_winmsg::pumpPostedMessages();
+        if (c.logged)
+            EXPECT_THAT(recorder.log, ElementsAre(c.logged));
+        else
+            EXPECT_TRUE(recorder.log.empty());
+    }
+}
+
+TEST_F(LinkTest, ARefusedCommandGoesBackToTheDriverUnchanged) {
+    link->connectDriver('R', 12, 1);
+    driver->clearRequests();
+    driver->offerCommand("IW 28 'abc' 40 1");
+    kelm_winmsg::pumpPostedMessages();
+    EXPECT_TRUE(driver->commands().empty());
+    recorder.acceptCommands = false;
+    driver->offerCommand("IW 28 'abc' 40 1");
+    kelm_winmsg::pumpPostedMessages();
+    EXPECT_THAT(driver->commands(), ElementsAre("IW 28 'abc' 40 1"));
+}
+
+TEST_F(LinkTest, CopyDataRequestsFromADriverAreQueuedAndAnswered) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    driver->clearRequests();
+    // An integer block of message 2742: index 5, value 1.
+    char integer[16] = "00010005";
+    COPYDATASTRUCT block{(2742u << 16) | 3, sizeof integer, integer};
+    EXPECT_EQ(SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&block)), 1);
+    ASSERT_EQ(driver->requests().size(), 1u);
+    EXPECT_EQ(driver->requests()[0].message, 2984u);
+    EXPECT_EQ(driver->requests()[0].text, "00010005");
+
+    // A text block of message 2776, and a block of a size no peer sends.
+    char text[513] = "RC 12 5 7 'FULL' 0";
+    COPYDATASTRUCT command{2776u << 16, sizeof text, text};
+    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&command));
+    COPYDATASTRUCT odd{2776u << 16, 3, text};
+    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&odd));
+    EXPECT_EQ(driver->requests().size(), 2u);
+    EXPECT_EQ(driver->requests()[1].text, "RC 12 5 7 'FULL' 0");
+
+    // Messages that are no driver messages (here window creation) are answered with 0 only.
+    char creation[16] = "0000beef";
+    COPYDATASTRUCT create{1u << 16, sizeof creation, creation};
+    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&create));
+    ASSERT_EQ(driver->requests().size(), 3u);
+    EXPECT_EQ(driver->requests()[2].wParam, 0u);
+
+    kelm_winmsg::pumpPostedMessages();
+    EXPECT_THAT(recorder.log, ElementsAre("revertive 12 5 1 []", "command 12 7 5 [5] 0"));
+}
+
+TEST_F(LinkTest, DestroyingTheLinkDeregistersWithoutCallbacks) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    driver->clearRequests();
+    driver->sendRevertive(1, 1);  // still queued when the link goes
+    link.reset();
+    ASSERT_EQ(driver->requests().size(), 1u);
+    EXPECT_EQ(driver->requests()[0].message, 0xC00Du);
+    EXPECT_EQ(driver->requests()[0].lParam, 12);
+    EXPECT_EQ(kelm_winmsg::pumpPostedMessages(), 0);
+    EXPECT_TRUE(recorder.log.empty());
+}
+
+TEST(LinkWithoutWindow, ShowsTheErrorAndStaysUsable) {
+    std::vector<std::string> boxes;
+    kelm_winmsg::setMessageBoxSink([&](const std::string& text, const std::string& caption) {
+        boxes.push_back(caption + "|" + text);
+    });
+    kelm_winmsg::setCreateWindowFails(true);
+    {
+        Recorder recorder;
+        zdRemoteDrive link(&recorder, "zdRemoteDrive");
+        EXPECT_EQ(link.ownWindow(), 0u);
+        EXPECT_EQ(link.name(), "zdRemoteDrive");
+        EXPECT_EQ(link.maxTextLength, 256);
+        link.setTxRx(2, false);
+        EXPECT_THAT(recorder.log, ElementsAre("state 0 2"));
+    }
+    kelm_winmsg::setCreateWindowFails(false);
+    kelm_winmsg::setMessageBoxSink(nullptr);
+    EXPECT_THAT(boxes, ElementsAre("Very Serious Error!|Cannot create zdRemoteDriveMessageWindow"));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The label automatic against the simulated host devices, with a simulated multiviewer driver
+// behind its link telling it whether it is the active one.
+#include "panel_host/testing.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "kelm_sim_driver.h"
+#include "kelm_winlib.h"
+
+namespace {
+
+using namespace panel_host;
+using panel_host::testing::TestHost;
+using panel_host::testing::WithPrefix;
+using kelm_winmsg::SimulatedDriver;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const char* const folder = "autos/Mosaic_Label_Robot";
+const int mv = 50, labels = 51, router = 12, combiner = 13, mixer = 14;
+
+SimulatedDriver* driverForLookUp = nullptr;
+HWND infodriverWindow(int device) {
+    return driverForLookUp && device == driverForLookUp->device() ? driverForLookUp->window() : 0;
+}
+
+Site labelSite() {
+    SiteBuilder site;
+    site.instance("mv", mv).instance("labels", labels).instance("rtr", router).instance("comb", combiner).instance("mix", mixer);
+    for (const auto& member : std::vector<std::pair<std::string, std::string>>{
+             {"Kaleido", "mv"}, {"TempLabels", "labels"}, {"Router", "rtr"}, {"Combiner", "comb"}, {"Mixer", "mix"}})
+        site.config("instances.auto2." + member.first, {{"instance", member.second}});
+    site.databaseSize(mv, 1, 5).databaseSize(mixer, 1, 8);
+    site.names(labels, 2, 1, {"Cam1", "Cam2", "Cam3", "Cam4", "Cam5"});
+    site.names(labels, 3, 1, {"7", "7", "R12", "09", "0"});
+    site.name(labels, 4, 7, "5");
+    return site.build();
+}
+
+class LabelAutomatic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driverForLookUp = &multiviewer;
+        kelm_winmsg::provideLibrary("datalane.dll", {{"infoHwnd", reinterpret_cast<void*>(&infodriverWindow)}});
+    }
+    void TearDown() override {
+        kelm_winmsg::removeLibrary("datalane.dll");
+        driverForLookUp = nullptr;
+    }
+    Component& start() {
+        Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
+        automatic.parent("instance=auto2");
+        automatic.takeSent();
+        return automatic;
+    }
+    std::vector<std::string> writes(Component& automatic) { return WithPrefix(automatic.takeSent(), "IW 50 "); }
+    SimulatedDriver multiviewer{mv};
+    TestHost host{labelSite()};
+};
+
+TEST_F(LabelAutomatic, StartsUpRegisteringEachInputsSource) {
+    Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
+    EXPECT_EQ(automatic.parent("instance=auto2"), "");
+    const auto sent = automatic.sent();
+    EXPECT_THAT(sent, Contains("RR 12 7 7 'ADD'").Times(2));
+    EXPECT_THAT(sent, Contains("RR 13 12 12 'ADD'"));
+    EXPECT_THAT(sent, Contains("RR 12 9 9 'ADD'"));  // "09" is destination 9
+    EXPECT_THAT(sent, Contains("IR 51 201 205 'ADD'"));
+    EXPECT_THAT(sent, Contains("IP 51 201 205"));
+    EXPECT_EQ(automatic.property("1", "MV_STATUS", "text"), "Connected");
+    EXPECT_EQ(automatic.property("1", "REDUNDANCY", "text"), "TX");
+    automatic.takeSent();
+    automatic.parent("instance=auto2");
+    EXPECT_THAT(automatic.takeSent(), IsEmpty());
+    EXPECT_EQ(automatic.parent("_events"), "");
+}
+
+TEST_F(LabelAutomatic, CrosspointsRelabelTheFirstInputShowingThem) {
+    Component& automatic = start();
+    host.setCrosspoint(combiner, 12, 3);
+    auto written = writes(automatic);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_THAT(written[0], ::testing::StartsWith("IW 50 'Cam3-"));
+    EXPECT_THAT(written[0], ::testing::EndsWith("' 103 0"));
+
+    host.setCrosspoint(router, 7, 4);  // inputs 1 and 2 both show destination 7
+    written = writes(automatic);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_THAT(written[0], ::testing::StartsWith("IW 50 'Cam1-"));
+    EXPECT_THAT(automatic.property("1", "LBL_RTR_REVERTIVE", "text"), ::testing::StartsWith("MV input 1 label=Cam1-"));
+
+    host.setCrosspoint(router, 9, 4);  // entered as "09"
+    EXPECT_THAT(writes(automatic), ElementsAre(::testing::StartsWith("IW 50 'Cam4-")));
+}
+
+TEST_F(LabelAutomatic, TemporaryLabelsFollowTheirFlag) {
+    Component& automatic = start();
+    host.setSlot(labels, 4, "Guest");
+    EXPECT_THAT(writes(automatic), IsEmpty());  // flag still 0
+
+    host.setSlot(labels, 204, "1");
+    auto sent = automatic.takeSent();
+    EXPECT_THAT(sent, Contains("IP 51 4 4"));
+    EXPECT_THAT(WithPrefix(sent, "IW 50 "), Contains("IW 50 'Cam4-Guest' 104 0"));
+
+    host.setSlot(labels, 204, "0");  // a router input: its destination is polled and rewritten
+    sent = automatic.takeSent();
+    EXPECT_THAT(sent, Contains("RP 12 9 9"));
+
+    host.setSlot(labels, 205, "1");
+    host.setSlot(labels, 205, "0");  // an input fed by nothing gets its plain name
+    EXPECT_THAT(writes(automatic), Contains("IW 50 'Cam5' 105 0"));
+    EXPECT_EQ(automatic.property("1", "LBL_UMD_TITLE", "text"), "MV input 5 label=Cam5");
+}
+
+TEST_F(LabelAutomatic, TalliesFromTheMixerAndNothingWrittenWhileRx) {
+    Component& automatic = start();
+    host.setSlot(mixer, 7, "1");
+    EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '1' 205 0"));
+    EXPECT_EQ(automatic.property("1", "LBL_TALLY_ONAIR", "text"), "MV input 5 is on-air");
+    host.setSlot(mixer, 3, "1");  // no input behind slot 3
+    host.setSlot(mixer, 7, "0");
+    EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '0' 205 0"));
+
+    multiviewer.becomeRx();
+    EXPECT_EQ(automatic.property("1", "REDUNDANCY", "text"), "RX only");
+    host.setSlot(mixer, 7, "1");
+    host.setCrosspoint(combiner, 12, 5);
+    host.setSlot(labels, 205, "0");
+    EXPECT_THAT(writes(automatic), IsEmpty());
+    multiviewer.becomeTx();
+    host.setSlot(mixer, 7, "0");
+    EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '0' 205 0"));
+}
+
+}  // namespace
