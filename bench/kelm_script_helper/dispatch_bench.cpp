@@ -12,7 +12,7 @@
 namespace {
 
 // A host that accepts every command and answers nothing.
-class SilentHost : public kelm_client_callback {
+class SilentHost final : public kelm_callback_object<SilentHost> {
 public:
     intptr_t callback(void*, int) override { return 0; }
 };
@@ -32,7 +32,7 @@ public:
         component_->callback(const_cast<char*>("index=12"), kelmParent);
     }
     ~LoadedComponent() {
-        delete component_;
+        component_->destroy(kelmDestroyAndFree);
         dlclose(library_);
     }
     kelm_client_callback& operator*() { return *component_; }

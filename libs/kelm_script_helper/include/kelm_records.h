@@ -1,6 +1,7 @@
 // The records the host builds and hands to a component for the duration of one callback.
-// Component code reads them through the notify handles (buttonNotify, revertiveNotify); the
-// layout is fixed because both sides of the binary interface share it.
+// Component code reads them through the notify handles (buttonNotify, revertiveNotify). Their
+// layout is part of the binary interface: a host built elsewhere lays them out field by field
+// in this order, with the natural alignment of its pointer size.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct kelm_revertive_record {
     int32_t database;
     int32_t index;          // router destination, infodriver slot, GPI number or database entry
     int32_t value;          // the state as an integer (router source, GPI state)
-    char text[textCapacity + 1];  // up to 256 characters, NUL-terminated
+    // NUL-terminated, so at most 255 characters; read it through revertiveNotify::text, which
+    // stops at the end of the field when a host leaves no NUL in it.
+    char text[textCapacity];
     int32_t kind;           // kelm_revertive_kind
 };

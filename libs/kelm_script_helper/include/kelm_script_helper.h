@@ -93,17 +93,19 @@ public:
     // Keeps the host (null allowed: every sender then does nothing) and the component's folder,
     // which panelInit, panelShow and panelPopup put in front of layout file names. Sends nothing.
     kelm_script_helper(kelm_client_callback* host, const char* path);
-    // Runs after the component's own destructor and sends "AS", the last text of every component.
-    ~kelm_script_helper() override;
     kelm_script_helper(const kelm_script_helper&) = delete;
     kelm_script_helper& operator=(const kelm_script_helper&) = delete;
 
-    // The host's only way in: turns each callback type into a call of one handler below.
+    // ---- The table of the binary interface: slots 0 to 7, in declaration order -------------
+    // Slot 0: how the host destroys the object (freeing it too with kelmDestroyAndFree). Runs the
+    // component's destructor, then ours, which sends "AS", the last text of every component.
+    void* destroy(unsigned int flags) noexcept final;
+    // Slot 1: the host's only way in: turns each callback type into a call of one handler below.
     // Type 3 returns the answer as a new buffer (null for an empty answer), which the host hands
     // back with type 5; every other type returns 0.
     intptr_t callback(void* data, int type) noexcept final;
 
-    // ---- Handlers, in the order of the binary interface -----------------------------------
+    // Slots 2 to 7, the handlers.
     // A control event of the component's panels, or a child component's hostNotify.
     virtual void buttonCallback(buttonNotify* notify) = 0;
     // A revertive of a device range the component registered for.
@@ -116,6 +118,10 @@ public:
     virtual void timerCallback(int id) = 0;
     // A database (name) change.
     virtual void databaseCallback(revertiveNotify* notify);
+
+    // Declared after the handlers, so its entries come after slot 7 and the host never sees
+    // them; it lets destroy and a component's owner in C++ reach the component's destructor.
+    virtual ~kelm_script_helper();
 
     // ---- Controls --------------------------------------------------------------------------
     void controlDisable(const kelm_string& panel, const kelm_string& control);

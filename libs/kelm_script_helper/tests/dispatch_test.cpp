@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -101,9 +104,53 @@ TEST(Dispatch, DestructorSendsClosingLast) {
     alone.reset();
 }
 
-TEST(Dispatch, HostDeletesThroughTheInterface) {
+TEST(Dispatch, SlotZeroDestroysAndFreesOnlyWithTheDeletingFlag) {
     RecordingHost host;
-    kelm_client_callback* component = new RecordingComponent(&host, "");
-    delete component;
-    EXPECT_EQ(host.commands, (std::vector<std::string>{"AS"}));
+    struct Closing : RecordingComponent {
+        using RecordingComponent::RecordingComponent;
+        ~Closing() override { hostNotify("bye=1"); }
+    };
+
+    // The deleting form: both destructors run and the object is freed (the sanitizer build
+    // reports a leak or a double free otherwise).
+    kelm_client_callback* made = new Closing(&host, "");
+    EXPECT_EQ(made->destroy(kelmDestroyAndFree), static_cast<void*>(made));
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"HN 'bye=1'", "AS"}));
+
+    // Without the flag the destructors run and the memory stays the caller's.
+    host.commands.clear();
+    alignas(Closing) unsigned char storage[sizeof(Closing)];
+    kelm_client_callback* placed = new (storage) Closing(&host, "");
+    EXPECT_EQ(placed->destroy(kelmDestroyOnly), static_cast<void*>(storage));
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"HN 'bye=1'", "AS"}));
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Under the Itanium C++ ABI (g++ on Linux and on mingw) a pointer to a virtual member function
+// holds 1 plus the byte offset of its entry in the table.
+template <class MemberFunction>
+size_t slotOf(MemberFunction function) {
+    struct Representation {
+        uintptr_t entry;
+        ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(MemberFunction) == sizeof(Representation));
+    Representation representation;
+    std::memcpy(&representation, &function, sizeof representation);
+    return (representation.entry - 1) / sizeof(void*);
+}
+
+TEST(Dispatch, TheTableHasOneEntryPerOperationInTheInterfacesOrder) {
+    EXPECT_EQ(slotOf(&kelm_client_callback::destroy), 0u);
+    EXPECT_EQ(slotOf(&kelm_client_callback::callback), 1u);
+    // A component's own overrides keep the base's entries.
+    EXPECT_EQ(slotOf(&RecordingComponent::destroy), 0u);
+    EXPECT_EQ(slotOf(&RecordingComponent::callback), 1u);
+    EXPECT_EQ(slotOf(&RecordingComponent::buttonCallback), 2u);
+    EXPECT_EQ(slotOf(&RecordingComponent::revertiveCallback), 3u);
+    EXPECT_EQ(slotOf(&RecordingComponent::parentCallback), 4u);
+    EXPECT_EQ(slotOf(&RecordingComponent::extraCallback), 5u);
+    EXPECT_EQ(slotOf(&RecordingComponent::timerCallback), 6u);
+    EXPECT_EQ(slotOf(&RecordingComponent::databaseCallback), 7u);
+}
+#endif

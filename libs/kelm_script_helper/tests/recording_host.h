@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-class RecordingHost : public kelm_client_callback {
+class RecordingHost final : public kelm_callback_object<RecordingHost> {
 public:
-    ~RecordingHost() override {
+    ~RecordingHost() {
         for (char* buffer : outstanding) std::free(buffer);
     }
 

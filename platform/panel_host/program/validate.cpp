@@ -5,6 +5,7 @@
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -137,8 +138,9 @@ void storm(Host& host, Component& component, unsigned seed, int iterations) {
             record.value = static_cast<int32_t>(rng());
             record.kind = static_cast<int32_t>(1 + rng() % 4);
             std::string text = randomText(rng);
-            if (rng() % 4 == 0) text.assign(kelm_revertive_record::textCapacity, 'x');  // a full record
-            std::strncpy(record.text, text.c_str(), kelm_revertive_record::textCapacity);
+            // A full record: 256 characters and no NUL, as a careless host may leave it.
+            if (rng() % 4 == 0) text.assign(kelm_revertive_record::textCapacity, 'x');
+            std::memcpy(record.text, text.data(), std::min(text.size(), sizeof record.text));
             component.raw(&record, choice == 5 ? kelmRevertive : kelmDatabase);
             break;
         }

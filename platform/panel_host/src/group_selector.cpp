@@ -9,10 +9,10 @@ namespace panel_host {
 
 namespace {
 
-class GroupSelector : public kelm_client_callback {
+class GroupSelector final : public kelm_callback_object<GroupSelector> {
 public:
     explicit GroupSelector(kelm_client_callback* host) : host_(host) {}
-    ~GroupSelector() override { send("AS"); }
+    ~GroupSelector() { send("AS"); }
 
     intptr_t callback(void* data, int type) override {
         if (type != kelmParent || !data) return 0;
@@ -41,7 +41,7 @@ private:
 }  // namespace
 
 StubFactory groupSelectorStandIn() {
-    return [](kelm_client_callback* host) { return std::make_unique<GroupSelector>(host); };
+    return [](kelm_client_callback* host) { return makeObject<GroupSelector>(host); };
 }
 
 }  // namespace panel_host

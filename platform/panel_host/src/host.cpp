@@ -26,6 +26,13 @@ intptr_t HostPort::callback(void* data, int type) {
     return 0;
 }
 
+void putRecordText(kelm_revertive_record& record, const std::string& text) {
+    // The field holds 256 bytes with the NUL: longer texts are cut, as a real host's are.
+    const size_t length = std::min(text.size(), sizeof record.text - 1);
+    std::memcpy(record.text, text.data(), length);
+    std::memset(record.text + length, 0, sizeof record.text - length);
+}
+
 // ---- debug output -----------------------------------------------------------------------------
 // One sink serves the process; with several hosts alive (a test may hold two), the newest one
 // records the debug lines, and the one before it takes over again when it goes.
@@ -198,7 +205,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     state.parentPanel = parentPanel;
     state.parentControl = parentControl;
     state.hasHost = withHost;
-    state.port = std::make_unique<HostPort>(this, &state);
+    state.port.reset(new HostPort(this, &state));
     kelm_client_callback* port = withHost ? state.port.get() : nullptr;
 
     std::string where = folder.empty() ? name : folder;
@@ -240,8 +247,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     if (useStub) {
         state.stub = true;
         auto factory = stubFactories.find(name);
-        std::unique_ptr<kelm_client_callback> stub =
-            factory != stubFactories.end() ? factory->second(port) : makeRecordingStub(port);
+        ObjectPtr stub = factory != stubFactories.end() ? factory->second(port) : makeRecordingStub(port);
         state.object = stub.release();
     } else {
         state.library = library;
@@ -261,7 +267,8 @@ void Host::Impl::destroyComponent(ComponentState& state) {
     if (state.object) {
         addLine(&state, Direction::Delivered, "destroy");
         running.push_back(&state);
-        delete state.object;  // the deleting destructor: the object came from the plug-in's own new
+        // Slot 0 with the deleting flag, as the host does: the object came from the plug-in's own new.
+        state.object->destroy(kelmDestroyAndFree);
         running.pop_back();
         state.object = nullptr;
         if (state.hasHost && !state.panelOnly && (state.sent.empty() || state.sent.back() != "AS"))
@@ -396,7 +403,8 @@ void Host::Impl::deliverRevertive(ComponentState& state, const kelm_revertive_re
         std::snprintf(head, sizeof head, "%s %c %d %d %d %d '", type == kelmDatabase ? "database" : "revertive",
                       kinds[record.kind >= 1 && record.kind <= 4 ? record.kind : 0], record.device, record.database,
                       record.index, record.value);
-        addLine(&state, Direction::Delivered, head + std::string(record.text) + "'");
+        addLine(&state, Direction::Delivered,
+                head + std::string(record.text, strnlen(record.text, sizeof record.text)) + "'");
     }
     kelm_revertive_record copy = record;  // the component gets a record of its own
     call(state, &copy, type);
@@ -525,8 +533,7 @@ kelm_revertive_record Host::Impl::makeRecord(DeviceKind kind, int device, int in
         break;
     }
     }
-    std::strncpy(record.text, text.c_str(), kelm_revertive_record::textCapacity);
-    record.text[kelm_revertive_record::textCapacity] = '\0';
+    putRecordText(record, text);
     return record;
 }
 
@@ -536,8 +543,7 @@ void Host::Impl::broadcast(DeviceKind kind, int device, int index, int value, co
     record.index = index;
     record.value = value;
     record.kind = static_cast<int32_t>(kind);
-    std::strncpy(record.text, text.c_str(), kelm_revertive_record::textCapacity);
-    record.text[kelm_revertive_record::textCapacity] = '\0';
+    putRecordText(record, text);
     int64_t delay = 0;
     if (auto it = latency.find(device); it != latency.end()) delay = it->second;
     for (uint64_t target : registeredFor(kind, device, index)) queueRevertive(target, record, kelmRevertive, delay);
@@ -566,7 +572,7 @@ void Host::Impl::setName(int device, int database, int index, const std::string&
     record.database = database;
     record.index = index;
     record.kind = kelmKindDatabase;
-    std::strncpy(record.text, text.c_str(), kelm_revertive_record::textCapacity);
+    putRecordText(record, text);
     // Every component with any registration on the device hears of the change.
     std::set<uint64_t> targets;
     for (const auto& [key, byComponent] : registrations)

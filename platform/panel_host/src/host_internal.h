@@ -40,7 +40,7 @@ struct TimerState {
 };
 
 // The host's port for one component: what the component calls, so the host knows who sends.
-class HostPort : public kelm_client_callback {
+class HostPort final : public kelm_callback_object<HostPort> {
 public:
     HostPort(Host::Impl* impl, ComponentState* state) : impl_(impl), state_(state) {}
     intptr_t callback(void* data, int type) override;
@@ -62,7 +62,7 @@ struct ComponentState {
     bool hasHost = true;
     kelm_client_callback* object = nullptr;
     std::shared_ptr<LoadedPlugin> library;  // keeps the plug-in loaded while its objects live
-    std::unique_ptr<HostPort> port;
+    std::unique_ptr<HostPort, kelm_object_deleter> port;
     ComponentState* parent = nullptr;
     std::string parentPanel;
     std::string parentControl;
@@ -199,7 +199,10 @@ void detachDebugOutput(Host::Impl* impl);
 void attachLocalClock(Host::Impl* impl);
 void detachLocalClock(Host::Impl* impl);
 
-std::unique_ptr<kelm_client_callback> makeRecordingStub(kelm_client_callback* host);
+// Stores at most 255 characters of text and the NUL in the record's text field.
+void putRecordText(kelm_revertive_record& record, const std::string& text);
+
+ObjectPtr makeRecordingStub(kelm_client_callback* host);
 void setStubAnswer(kelm_client_callback* stub, const std::string& param, const std::string& value);
 
 struct LoadedPlugin {

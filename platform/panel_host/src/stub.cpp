@@ -8,10 +8,10 @@ namespace panel_host {
 
 namespace {
 
-class RecordingStub : public kelm_client_callback {
+class RecordingStub final : public kelm_callback_object<RecordingStub> {
 public:
     explicit RecordingStub(kelm_client_callback* host) : host_(host) {}
-    ~RecordingStub() override {
+    ~RecordingStub() {
         if (host_) host_->callback(const_cast<char*>("AS"), kelmCommand);
     }
 
@@ -55,9 +55,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<kelm_client_callback> makeRecordingStub(kelm_client_callback* host) {
-    return std::make_unique<RecordingStub>(host);
-}
+ObjectPtr makeRecordingStub(kelm_client_callback* host) { return makeObject<RecordingStub>(host); }
 
 void setStubAnswer(kelm_client_callback* stub, const std::string& param, const std::string& value) {
     if (auto* recording = dynamic_cast<RecordingStub*>(stub)) recording->setAnswer(param, value);

@@ -15,10 +15,10 @@
 
 namespace panel_host::testing {
 
-class DriverComponent : public kelm_client_callback {
+class DriverComponent final : public kelm_callback_object<DriverComponent> {
 public:
     explicit DriverComponent(kelm_client_callback* host) : host_(host) {}
-    ~DriverComponent() override {
+    ~DriverComponent() {
         if (onDestroy) onDestroy();
         if (host_ && sendClosing) host_->callback(const_cast<char*>("AS"), kelmCommand);
     }
@@ -91,7 +91,7 @@ private:
 struct Drivers {
     explicit Drivers(Host& host, const std::string& name = "driver") {
         host.registerStub(name, [this](kelm_client_callback* port) {
-            auto driver = std::make_unique<DriverComponent>(port);
+            auto driver = makeObject<DriverComponent>(port);
             made.push_back(driver.get());
             return driver;
         });

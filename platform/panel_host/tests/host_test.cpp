@@ -74,7 +74,7 @@ TEST(HostOrder, ChildParametersArriveBeforeQueuedRevertives) {
     TestHost host(SiteBuilder().router(5, 4, 4).layout("p.kelm_ui", "component E driver\n  first=1\n  second=2\n").build());
     Drivers drivers(host);
     host.registerStub("driver", [&](kelm_client_callback* port) {
-        auto d = std::make_unique<DriverComponent>(port);
+        auto d = makeObject<DriverComponent>(port);
         DriverComponent* self = d.get();
         d->onParent = [self](const std::string& text) {
             if (text != "first=1") return;
@@ -294,7 +294,8 @@ TEST_F(HostTest, WritesChangeStateAndRevertAfterTheCallReturns) {
     ASSERT_TRUE(host.devices().slot(28, 21, &stored));
     EXPECT_EQ(stored, "it's");
     ASSERT_EQ(drivers[1].revertives.size(), 3u);
-    EXPECT_EQ(std::string(drivers[1].revertives[1].text).size(), 256u) << "a revertive carries 256 characters";
+    EXPECT_EQ(std::string(drivers[1].revertives[1].text), longText.substr(0, 255))
+        << "a revertive carries 255 characters and the NUL";
     EXPECT_EQ(drivers[1].revertives[2].kind, kelmKindGpi);
     EXPECT_EQ(drivers[1].revertives[2].index, 3);
     EXPECT_EQ(drivers[1].revertives[2].value, 1);
@@ -513,7 +514,7 @@ TEST(HostOrder, ChildNotificationsDuringTheParentsConstructionWaitForIt) {
         TestHost host(SiteBuilder().layout("p.kelm_ui", "component T talker\n  hello=1\n").build(), options);
         std::vector<DriverComponent*> made;
         host.registerStub("talker", [&](kelm_client_callback* port) {
-            auto d = std::make_unique<DriverComponent>(port);
+            auto d = makeObject<DriverComponent>(port);
             DriverComponent* self = d.get();
             d->onParent = [self](const std::string& text) {
                 if (text == "hello=1") self->send("HN 'ready=1'");
@@ -521,7 +522,7 @@ TEST(HostOrder, ChildNotificationsDuringTheParentsConstructionWaitForIt) {
             return d;
         });
         host.registerStub("parent", [&](kelm_client_callback* port) {
-            auto d = std::make_unique<DriverComponent>(port);
+            auto d = makeObject<DriverComponent>(port);
             made.push_back(d.get());
             d->send("PS '1' 'p.kelm_ui'");  // shown from the constructor, as most components do
             return d;

@@ -14,6 +14,8 @@
 #include "panel_host/site.h"
 #include "panel_host/transcript.h"
 
+#include "kelm_client_callback.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,9 +23,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
-
-class kelm_client_callback;
 
 namespace panel_host {
 
@@ -115,7 +116,14 @@ private:
 // A stand-in for an outside child component: records what it gets, answers return=<param>
 // from its table (and from the last value it received under that name), sends HN on demand.
 // Register other behaviours with Host::registerStub.
-using StubFactory = std::function<std::unique_ptr<kelm_client_callback>(kelm_client_callback* host)>;
+// Objects that implement the interface are destroyed through its slot 0, as the host does; a
+// stand-in class gets that slot from kelm_callback_object and is made with makeObject.
+using ObjectPtr = std::unique_ptr<kelm_client_callback, kelm_object_deleter>;
+template <class Object, class... Args>
+std::unique_ptr<Object, kelm_object_deleter> makeObject(Args&&... args) {
+    return std::unique_ptr<Object, kelm_object_deleter>(new Object(std::forward<Args>(args)...));
+}
+using StubFactory = std::function<ObjectPtr(kelm_client_callback* host)>;
 
 class Host {
 public:
