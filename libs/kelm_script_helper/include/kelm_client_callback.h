@@ -52,8 +52,9 @@ struct kelm_object_deleter {
     }
 };
 
-// Slot 0 for a class that implements the interface directly (a host's object, a stand-in
-// component): derive from kelm_callback_object<YourClass> and make YourClass final.
+// Slot 0 for a class that implements the interface: derive from kelm_callback_object<YourClass>
+// and make YourClass final (a host's object, a stand-in component), or give it a virtual
+// destructor declared after its own table entries (the components' base, kelm_script_helper).
 template <class Object>
 class kelm_callback_object : public kelm_client_callback {
 public:

@@ -88,7 +88,7 @@ public:
 // ---------------------------------------------------------------------------------------------
 // The base of every component.
 // ---------------------------------------------------------------------------------------------
-class kelm_script_helper : public kelm_client_callback {
+class kelm_script_helper : public kelm_callback_object<kelm_script_helper> {
 public:
     // Keeps the host (null allowed: every sender then does nothing) and the component's folder,
     // which panelInit, panelShow and panelPopup put in front of layout file names. Sends nothing.
@@ -97,9 +97,9 @@ public:
     kelm_script_helper& operator=(const kelm_script_helper&) = delete;
 
     // ---- The table of the binary interface: slots 0 to 7, in declaration order -------------
-    // Slot 0: how the host destroys the object (freeing it too with kelmDestroyAndFree). Runs the
-    // component's destructor, then ours, which sends "AS", the last text of every component.
-    void* destroy(unsigned int flags) noexcept final;
+    // Slot 0, destroy(flags), comes from kelm_callback_object: through the virtual destructor
+    // below it runs the component's destructor, then ours, which sends "AS", the last text of
+    // every component.
     // Slot 1: the host's only way in: turns each callback type into a call of one handler below.
     // Type 3 returns the answer as a new buffer (null for an empty answer), which the host hands
     // back with type 5; every other type returns 0.
@@ -120,7 +120,7 @@ public:
     virtual void databaseCallback(revertiveNotify* notify);
 
     // Declared after the handlers, so its entries come after slot 7 and the host never sees
-    // them; it lets destroy and a component's owner in C++ reach the component's destructor.
+    // them; it lets slot 0 and a component's owner in C++ reach the component's destructor.
     virtual ~kelm_script_helper();
 
     // ---- Controls --------------------------------------------------------------------------

@@ -16,17 +16,6 @@ kelm_script_helper::~kelm_script_helper() {
     }
 }
 
-void* kelm_script_helper::destroy(unsigned int flags) noexcept {
-    // The virtual destructor reaches the component's own destructor first.
-    void* const address = this;
-    if (flags & kelmDestroyAndFree) {
-        delete this;
-    } else {
-        this->~kelm_script_helper();
-    }
-    return address;
-}
-
 void kelm_script_helper::extraCallback(void**) {}
 void kelm_script_helper::databaseCallback(revertiveNotify*) {}
 

@@ -205,7 +205,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     state.parentPanel = parentPanel;
     state.parentControl = parentControl;
     state.hasHost = withHost;
-    state.port.reset(new HostPort(this, &state));
+    state.port = makeObject<HostPort>(this, &state);
     kelm_client_callback* port = withHost ? state.port.get() : nullptr;
 
     std::string where = folder.empty() ? name : folder;

@@ -113,9 +113,6 @@ private:
     ComponentState* state_;
 };
 
-// A stand-in for an outside child component: records what it gets, answers return=<param>
-// from its table (and from the last value it received under that name), sends HN on demand.
-// Register other behaviours with Host::registerStub.
 // Objects that implement the interface are destroyed through its slot 0, as the host does; a
 // stand-in class gets that slot from kelm_callback_object and is made with makeObject.
 using ObjectPtr = std::unique_ptr<kelm_client_callback, kelm_object_deleter>;
@@ -123,6 +120,10 @@ template <class Object, class... Args>
 std::unique_ptr<Object, kelm_object_deleter> makeObject(Args&&... args) {
     return std::unique_ptr<Object, kelm_object_deleter>(new Object(std::forward<Args>(args)...));
 }
+
+// A stand-in for an outside child component: records what it gets, answers return=<param>
+// from its table (and from the last value it received under that name), sends HN on demand.
+// Register other behaviours with Host::registerStub.
 using StubFactory = std::function<ObjectPtr(kelm_client_callback* host)>;
 
 class Host {
