@@ -40,6 +40,7 @@ Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
       combinerDevice(0),
       remoteCombinerDevice(0),
       titleDevice(0),
+      titleSlots(0),
       cfqControlDevice(0),
       workstation(0),
       groupNamesDatabase(8),
@@ -70,7 +71,8 @@ void Bay_Routing_Desk::startUp() {
     controlHide(mainPanel, "MR_CFQ");
 
     titleDevice = lookupDevice("Q7_Rtr_ScePkgTitleID");
-    infoRegister(titleDevice, 1, getDatabaseSize(titleDevice, 1), false);
+    titleSlots = getDatabaseSize(titleDevice, 1);
+    infoRegister(titleDevice, 1, titleSlots, false);
     cfqControlDevice = lookupDevice("Q7_Rtr_CFQControlID");
     workstation = getWorkstation();
 
@@ -364,7 +366,11 @@ void Bay_Routing_Desk::sourceSelected() {
     put("index", index, "Sce_Grid");
     put("source", index, "COMMS");
     put("source", index, "CONSOLE_WATCH");
-    infoPoll(titleDevice, source, source);
+    // The host answers polls only inside the registered slots: without a title device, or for
+    // a source beyond them, there is no title to ask for.
+    if (titleDevice > 0 && source >= 1 && source <= titleSlots) {
+        infoPoll(titleDevice, source, source);
+    }
     if (assignMode) {
         // The armed key keeps the source's name as its memory.
         put("text", sourceName, armedAssignKey);

@@ -43,6 +43,7 @@ private:
     int combinerDevice;
     int remoteCombinerDevice;
     int titleDevice;
+    int titleSlots;  // the title slots registered: 1 to this
     int cfqControlDevice;
     int workstation;
     int groupNamesDatabase;

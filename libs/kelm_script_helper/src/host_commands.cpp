@@ -1,12 +1,24 @@
 // The senders of the host command protocol: one line of text per command, passed to the host
-// as callback(text, 0). Text arguments go in single quotes exactly as given.
+// as callback(text, 0). Text arguments go in single quotes as given, less any quote of their own.
 #include "kelm_script_helper.h"
 
+#include "command_text.h"
 #include "kelm_win32.h"
+
+kelm_string kelm_command_text::quotedArgument(const kelm_string& text) {
+    if (text.find('\'') < 0) return "'" + text + "'";
+    // The protocol has no escape: a quote inside the argument would end it early and turn the
+    // rest of an outside text (an operator's label, a name from a database) into arguments of
+    // the command. Such a text goes out without its quotes.
+    kelm_string cleaned(text);
+    cleaned.replace("'", "");
+    kelm_script_helper::debug("kelm_script_helper: quotes dropped from a command argument: \"%1\"\n", text);
+    return "'" + cleaned + "'";
+}
 
 namespace {
 
-kelm_string quoted(const kelm_string& text) { return "'" + text + "'"; }
+kelm_string quoted(const kelm_string& text) { return kelm_command_text::quotedArgument(text); }
 
 kelm_string numbers(int a, int b, int c) { return kelm_string(a) + " " + kelm_string(b) + " " + kelm_string(c); }
 

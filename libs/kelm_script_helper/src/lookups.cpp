@@ -1,6 +1,10 @@
 // The three host commands whose text replies the component takes apart: SD, SS and XI.
 #include "kelm_script_helper.h"
 
+#include "command_text.h"
+
+using kelm_command_text::quotedArgument;
+
 namespace {
 
 void clear(int* number) {
@@ -19,7 +23,7 @@ bool kelm_script_helper::lookupInstance(const kelm_string& instance, int* device
     clear(device);
     clear(offset);
     kelm_string reply;
-    if (!sendForText("SD '" + instance + "'", reply)) return false;
+    if (!sendForText("SD " + quotedArgument(instance), reply)) return false;
     const decodeKELMString words(reply.c_str(), '\'');
     if (device) *device = words.token(0).toInt();
     if (offset) *offset = words.token(1).toInt();
@@ -32,7 +36,7 @@ bool kelm_script_helper::lookupSlot(const kelm_string& instance, const kelm_stri
     clear(slot);
     if (type) *type = 0;
     kelm_string reply;
-    if (!sendForText("SS '" + instance + "' '" + param + "'", reply)) return false;
+    if (!sendForText("SS " + quotedArgument(instance) + " " + quotedArgument(param), reply)) return false;
     const decodeKELMString words(reply.c_str(), '\'');
     text = words.token(4);
     if (device) *device = words.token(0).toInt();
@@ -52,6 +56,6 @@ bool kelm_script_helper::lookupSlot(const kelm_string& instance, const kelm_stri
 
 kelm_stringlist kelm_script_helper::getIdList(const kelm_string& panel, const kelm_string& prefix) {
     kelm_string reply;
-    if (!sendForText("XI '" + panel + "' '" + prefix + "'", reply)) return kelm_stringlist();
+    if (!sendForText("XI " + quotedArgument(panel) + " " + quotedArgument(prefix), reply)) return kelm_stringlist();
     return kelm_stringlist(reply, ',');
 }

@@ -16,8 +16,6 @@ struct SenderCase {
     const char* text;  // what goes to the host; null: nothing
 };
 
-const kelm_string quote("it's");
-
 // Every command of the protocol, with a component whose folder is "comp".
 const std::vector<SenderCase>& senderCases() {
     static const std::vector<SenderCase> cases = {
@@ -27,7 +25,6 @@ const std::vector<SenderCase>& senderCases() {
         {"controlShow", [](auto& c) { c.controlShow("1", 7); }, "CS '1' '7'"},
         {"textPut param", [](auto& c) { c.textPut("text", "A B", "1", "lbl"); }, "TP 'text=A B' '1' 'lbl'"},
         {"textPut text", [](auto& c) { c.textPut("clear", "1", "list"); }, "TP 'clear' '1' 'list'"},
-        {"textPut quote", [](auto& c) { c.textPut("text", quote, "1", "lbl"); }, "TP 'text=it's' '1' 'lbl'"},
         {"hostNotify", [](auto& c) { c.hostNotify("index=12"); }, "HN 'index=12'"},
         {"panelInit", [](auto& c) { c.panelInit("2", "pop.kelm_ui"); }, "PI '2' 'comp/pop.kelm_ui'"},
         {"panelShow", [](auto& c) { c.panelShow("1", "p1.kelm_ui", "x=1"); }, "PS '1' 'comp/p1.kelm_ui' 'x=1'"},
@@ -187,3 +184,30 @@ TEST(HostCommands, LongInfoWritesAreSentAfterADebugLine) {
     EXPECT_EQ(capture.text(), "The IW string is too long (max 256 chars)\n");
     EXPECT_EQ(host.commands.back(), "IW 1 '" + tooLong + "' 2 0");
 }
+
+TEST(HostCommands, QuotesInsideQuotedArgumentsAreDroppedWithADebugLine) {
+    struct QuoteCase {
+        Sender send;
+        const char* text;
+    };
+    const std::vector<QuoteCase> cases = {
+        {[](auto& c) { c.textPut("text", "it's", "1", "lbl"); }, "TP 'text=its' '1' 'lbl'"},
+        {[](auto& c) { c.textPut("add=x' '2' 'other", "1", "list"); }, "TP 'add=x 2 other' '1' 'list'"},
+        {[](auto& c) { c.hostNotify("name=O'Neil"); }, "HN 'name=ONeil'"},
+        {[](auto& c) { c.infoWrite(28, "'A' 1", 20, false); }, "IW 28 'A 1' 20 0"},
+        {[](auto& c) { c.routerIndex(5, 0, "Bob's"); }, "RI 5 0 'Bobs'"},
+        {[](auto& c) { c.lookupInstance("a'b", nullptr, nullptr); }, "SD 'ab'"},
+    };
+    for (const QuoteCase& c : cases) {
+        RecordingHost host;
+        RecordingComponent component(&host, "");
+        kelm_win32::DebugCapture capture;
+        c.send(component);
+        ASSERT_FALSE(host.commands.empty());
+        EXPECT_EQ(host.commands[0], c.text);
+        EXPECT_EQ(capture.lines().size(), 1u) << c.text;
+        EXPECT_NE(capture.text().find("kelm_script_helper: quotes dropped from a command argument"), std::string::npos)
+            << capture.text();
+    }
+}
+

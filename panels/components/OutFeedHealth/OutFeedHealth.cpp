@@ -30,6 +30,7 @@ OutFeedHealth::OutFeedHealth(kelm_client_callback* host, const char* path)
       queueDevice2(-1),
       remoteDevice(-1),
       currentDevice(-1),
+      currentSlot(0),
       queueSlot(-1),
       dest(-1),
       remoteQueueSlot(-1),
@@ -128,6 +129,7 @@ void OutFeedHealth::registerLocalQueue() {
         return;
     }
     currentDevice = device;
+    currentSlot = at.slot;
     infoRegister(device, at.slot, at.slot, false);
     infoPoll(device, at.slot, at.slot);
 }
@@ -144,10 +146,10 @@ void OutFeedHealth::registerRemoteQueue() {
 }
 
 void OutFeedHealth::rePoll() {
-    const DevicePairSlot at = splitOverDevicePair(queueSlot, DevicePairRange::openEnded);
-    const int device = at.device == DevicePairSlot::first ? queueDevice1 : queueDevice2;
-    if (at.isValid() && device > 0) {
-        infoPoll(device, at.slot, at.slot);
+    // Only the slot registered so far: a queue number that has just changed is registered, and
+    // polled, when its timer fires, and the host answers no poll of a slot not registered.
+    if (currentDevice > 0) {
+        infoPoll(currentDevice, currentSlot, currentSlot);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kelm_records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -75,9 +76,68 @@ std::string pluginName(const std::string& sharedObject) {
     return name;
 }
 
-Site validationSite() {
-    Site site = SiteBuilder().router(1, 8, 8).instance("rtr", 1).build();
-    return site;
+Site bareSite() { return SiteBuilder().router(1, 8, 8).instance("rtr", 1).build(); }
+
+// The configured site of the check: every instance a component names resolves to one of eight devices
+// that carry router names, crosspoints, plausible slot texts (a package level list, a queue, a
+// title record, a flag) and GPIs, and the workstation has an ops area, a destination group and
+// a monitoring position, so components get configured and their deeper code runs.
+constexpr int firstPoolDevice = 11;
+constexpr int poolDevices = 8;
+constexpr int poolSize = 16;  // entries of every database, slots and GPIs of every pool device
+const char* const instanceNames[] = {"rtr", "info", "gpi", "pkg", "cfq", "lock", "hwy", "title"};
+const char* const slotTexts[] = {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19",
+                                 "3,5",
+                                 "Title|Circuit|SRC 1|DST 1|1234|10:00|11:00|01/01/2024",
+                                 "1",
+                                 "0",
+                                 "Main",
+                                 "1|2",
+                                 ""};
+
+Site configuredSite() {
+    SiteBuilder site;
+    std::vector<int> pool;
+    for (int device = firstPoolDevice; device < firstPoolDevice + poolDevices; ++device) {
+        pool.push_back(device);
+        site.router(device, poolSize, poolSize);
+        for (int database = 2; database < 10; ++database) {
+            site.databaseSize(device, database, poolSize);
+            for (int i = 1; i <= poolSize; ++i) site.name(device, database, i, "NAME " + std::to_string(i));
+        }
+        // A key grid's page map (database 6) and group names (database 8, home group 10000 + ws).
+        site.name(device, 6, 1001, "1,2,3,4,5,6,7,8").name(device, 6, 1101, "1,2,3,4,5,6,7,8");
+        site.name(device, 6, 1002, "!!!").name(device, 8, 10003, "GROUP 1");
+        for (int i = 1; i <= poolSize; ++i) {
+            site.crosspoint(device, i, i);
+            site.info(device, i, slotTexts[i % (sizeof slotTexts / sizeof *slotTexts)]);
+            site.gpi(device, i, i % 2);
+        }
+    }
+    // Devices that components address by number.
+    for (int device : {186, 190, 200}) {
+        site.router(device, poolSize, poolSize);
+        site.info(device, 1, "info");
+    }
+    site.anyInstance(pool);
+    const int workstation = 3;
+    site.workstation(workstation)
+        .workstationSetting(workstation, "ops_area", "VAL_AREA")
+        .workstationSetting(workstation, "monitoring_position", "VAL_DESK")
+        .workstationSetting(workstation, "destgroup", "1001");
+    const std::pair<const char*, const char*> opsArea[] = {
+        {"router", "rtr"},         {"OSRouter", "rtr"},       {"HDRouter", "rtr"},
+        {"HDRouter_DestLock", "lock"}, {"GPIRouter", "gpi"},  {"Studer", "1"},
+        {"MRMSOURCES", "1"},       {"Delec_Mapping", "info"}, {"Delec_Room", "1"},
+        {"ISDN_Codecs", "info,pkg"}, {"Default_ISDN_PIN", "1234"}, {"ISDN_Prefix", "9"},
+        {"umdinstance", "info"},   {"labelsinstance", "title"}};
+    for (const auto& [key, value] : opsArea) site.config(std::string("ops_areas.VAL_AREA.") + key, {{"value", value}});
+    for (const char* key : {"monitor_dest", "desk_router", "ip_monitor", "wfm"})
+        site.configChild("monitoring_positions.VAL_DESK", {{"id", key}, {"value", "1"}});
+    for (const char* name : instanceNames)
+        site.config(std::string("instances.") + name, {{"type", "video"}, {"composite", "false"}});
+    site.configChild("object_settings.pathstrip", {{"id", "Index_001"}, {"value", "1,2,3"}});
+    return site.build();
 }
 
 // Random and malformed texts: empty, oversized, odd separators, the library's own queries.
@@ -104,16 +164,74 @@ std::string randomText(std::mt19937& rng) {
     }
 }
 
+// A value a component may plausibly get for a parameter: instance names for instances, small
+// numbers for indexes, flags, the component's own layouts, or now and then a malformed text.
+std::string plausibleValue(const std::string& param, const std::vector<std::string>& layouts, std::mt19937& rng) {
+    std::string lower(param);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto instance = [&] { return std::string(instanceNames[rng() % (sizeof instanceNames / sizeof *instanceNames)]); };
+    if (lower.find("instance") != std::string::npos) return instance();
+    if (lower.rfind("layout", 0) == 0 && !layouts.empty()) return layouts[rng() % layouts.size()];
+    switch (rng() % 8) {
+    case 0: return rng() % 2 ? "true" : "false";
+    case 1: return instance();
+    case 2: return std::to_string(static_cast<int>(rng() % 3) - 1);
+    case 3: return randomText(rng).substr(0, 40);
+    default: return std::to_string(1 + rng() % poolSize);
+    }
+}
+
+// What the component says it takes (the names of its "_commands" answer), and its layouts.
+struct Vocabulary {
+    std::vector<std::string> commands;
+    std::vector<std::string> layouts;
+};
+
+Vocabulary vocabularyOf(Component& component) {
+    Vocabulary vocabulary;
+    std::string answer = component.parent("_commands");
+    size_t pos = 0;
+    while (pos < answer.size()) {
+        size_t end = answer.find('\n', pos);
+        if (end == std::string::npos) end = answer.size();
+        std::string name = answer.substr(pos, std::min(answer.find('=', pos), end) - pos);
+        if (!name.empty() && name.find('<') == std::string::npos) vocabulary.commands.push_back(name);
+        pos = end + 1;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(component.folder()) / "layouts", ec))
+        if (entry.path().extension() == ".kelm_ui") vocabulary.layouts.push_back(entry.path().stem().string());
+    std::sort(vocabulary.layouts.begin(), vocabulary.layouts.end());
+    return vocabulary;
+}
+
+std::string plausibleCommand(const Vocabulary& vocabulary, std::mt19937& rng) {
+    static const char* const common[] = {"instance", "dest", "source", "index", "layout", "slot", "selectedIndex"};
+    std::string name = !vocabulary.commands.empty() && rng() % 4 ? vocabulary.commands[rng() % vocabulary.commands.size()]
+                                                                : common[rng() % (sizeof common / sizeof *common)];
+    return name + "=" + plausibleValue(name, vocabulary.layouts, rng);
+}
+
 void storm(Host& host, Component& component, unsigned seed, int iterations) {
     std::mt19937 rng(seed);
     host.transcript().setRecordRevertives(false);
+    // Configure it first as a parent would: every command it takes, with plausible values.
+    const Vocabulary vocabulary = vocabularyOf(component);
+    for (const std::string& name : vocabulary.commands)
+        if (component.alive()) component.parent(name + "=" + plausibleValue(name, vocabulary.layouts, rng));
+    for (const char* name : {"instance", "dest", "source"})
+        if (component.alive()) component.parent(std::string(name) + "=" + plausibleValue(name, vocabulary.layouts, rng));
+    host.advance(1000);
     static const char* const panels[] = {"1", "2", "3", "4", "0", "9", "", "-1"};
     for (int i = 0; i < iterations && component.alive(); ++i) {
-        const int choice = static_cast<int>(rng() % 12);
+        const int choice = static_cast<int>(rng() % 14);
         switch (choice) {
         case 0:
-        case 1:
             component.parent(randomText(rng));
+            break;
+        case 1:
+        case 12:
+            component.parent(plausibleCommand(vocabulary, rng));
             break;
         case 2: {  // type 3 with no text at all
             component.raw(nullptr, kelmParent);
@@ -123,7 +241,7 @@ void storm(Host& host, Component& component, unsigned seed, int iterations) {
         case 4: {  // a control event on a real or an unknown control of any panel
             std::string panel = panels[rng() % 8];
             std::vector<std::string> ids = component.controlIds(panel);
-            std::string control = !ids.empty() && rng() % 2 ? ids[rng() % ids.size()] : randomText(rng).substr(0, 40);
+            std::string control = !ids.empty() && rng() % 4 ? ids[rng() % ids.size()] : randomText(rng).substr(0, 40);
             static const char* const events[] = {"button=pressed", "button=released", "selection=x", "index=3", ""};
             std::string text = rng() % 3 ? events[rng() % 5] : randomText(rng);
             component.forceEvent(panel, control, text);
@@ -156,11 +274,19 @@ void storm(Host& host, Component& component, unsigned seed, int iterations) {
         case 9:
             host.advance(static_cast<int64_t>(rng() % 3000));
             break;
-        case 10:
-            host.setCrosspoint(1, static_cast<int>(rng() % 10), static_cast<int>(rng() % 10));
+        case 10: {  // a driver's change on a device that instances resolve to
+            const int device = firstPoolDevice + static_cast<int>(rng() % poolDevices);
+            const int index = 1 + static_cast<int>(rng() % poolSize);
+            switch (rng() % 3) {
+            case 0: host.setCrosspoint(device, index, 1 + static_cast<int>(rng() % poolSize)); break;
+            case 1: host.setSlot(device, index, rng() % 2 ? slotTexts[rng() % 8] : randomText(rng).substr(0, 300)); break;
+            default: host.setGpi(device, index, static_cast<int>(rng() % 2)); break;
+            }
             break;
+        }
         default:
-            host.setName(1, static_cast<int>(rng() % 3), static_cast<int>(rng() % 10), randomText(rng).substr(0, 300));
+            host.setName(firstPoolDevice + static_cast<int>(rng() % poolDevices), static_cast<int>(rng() % 3),
+                         1 + static_cast<int>(rng() % poolSize), randomText(rng).substr(0, 300));
             break;
         }
     }
@@ -173,8 +299,10 @@ std::string firstLines(const std::string& text) {
 }
 
 std::string joinViolations(const Host& host) {
+    const auto& all = host.violations();
     std::string out;
-    for (const auto& v : host.violations()) out += (out.empty() ? "" : "; ") + v;
+    for (size_t i = 0; i < all.size() && i < 3; ++i) out += (out.empty() ? "" : "; ") + all[i];
+    if (all.size() > 3) out += "; and " + std::to_string(all.size() - 3) + " more";
     return out;
 }
 
@@ -197,14 +325,23 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
         const char* title;
         std::function<CheckResult()> body;
     };
-    auto session = [&](const std::function<CheckResult(Host&, Component&)>& body) {
-        return [&, body] {
-            Host host(validationSite());
+    // A bare site, where only "rtr" resolves, and the configured site.
+    enum class World { Bare, Configured };
+    auto session = [&](const std::function<CheckResult(Host&, Component&)>& body, World world = World::Bare,
+                       Delivery delivery = Delivery::Queued) {
+        return [&, body, world, delivery] {
+            HostOptions hostOptions;
+            hostOptions.delivery = delivery;
+            Host host(world == World::Bare ? bareSite() : configuredSite(), hostOptions);
             host.transcript().setRecordRevertives(false);
             Component& component = host.create(so, folder, name);
             if (!component.alive()) return CheckResult{false, "the export returned no object"};
             return body(host, component);
         };
+    };
+    const auto stormCheck = [&](Host& host, Component& component) {
+        storm(host, component, options.seed, options.iterations);
+        return CheckResult{host.violations().empty(), joinViolations(host)};
     };
     std::vector<Check> checks = {
         {"load: the shared object loads and exports load_kelm_client_script",
@@ -217,7 +354,7 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
          }},
         {"null host: created, driven and destroyed with a null host",
          [&] {
-             Host host(validationSite());
+             Host host(bareSite());
              Component& component = host.createWithoutHost(so, folder, name);
              if (!component.alive()) return CheckResult{false, "the export returned no object"};
              component.parent("_events");
@@ -241,11 +378,12 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
              return CheckResult{host.violations().empty(),
                                 detail + (host.violations().empty() ? "" : "; " + joinViolations(host))};
          })},
-        {"storm: random and malformed callbacks do not crash it",
-         session([&](Host& host, Component& component) {
-             storm(host, component, options.seed, options.iterations);
-             return CheckResult{true, ""};
-         })},
+        {"storm: random and malformed callbacks neither crash it nor make it break the host contract",
+         session(stormCheck)},
+        {"configured storm: the same where its instances resolve and its devices hold names and state",
+         session(stormCheck, World::Configured)},
+        {"nested storm: the same with notifications and control events delivered at once",
+         session(stormCheck, World::Configured, Delivery::Nested)},
         {"closing: destroyed after the storm, \"AS\" is its last command",
          session([&](Host& host, Component& component) {
              storm(host, component, options.seed, options.iterations);

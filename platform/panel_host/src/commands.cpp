@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace panel_host {
 
@@ -60,6 +61,54 @@ bool splitLastQuoted(const std::string& text, std::string* head, std::string* la
     return true;
 }
 
+// FNV-1a: the same name picks the same device in every run.
+uint64_t nameHash(const std::string& name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+int anyInstanceDevice(const Site& site, const std::string& instance) {
+    return site.anyInstanceDevices[nameHash(instance) % site.anyInstanceDevices.size()];
+}
+
+// How many quoted arguments a command takes at most (PS and PI take an optional extra, the
+// registers an optional 'ADD').
+size_t quotedArgumentsOf(const std::string& verb) {
+    static const std::map<std::string, size_t> counts = {
+        {"CD", 2}, {"CE", 2}, {"CH", 2}, {"CS", 2}, {"TP", 3}, {"TG", 3}, {"HN", 1}, {"PI", 3}, {"PS", 3},
+        {"PP", 2}, {"PR", 1}, {"PD", 1}, {"RR", 1}, {"IR", 1}, {"GR", 1}, {"RC", 1}, {"RI", 1}, {"IW", 1},
+        {"SD", 1}, {"SS", 2}, {"XI", 2}, {"NA", 1}, {"NIA", 1}};
+    auto it = counts.find(verb);
+    return it == counts.end() ? 0 : it->second;
+}
+
+// The protocol has no escape: a quote inside a quoted argument ends it early, and what follows
+// is read as further arguments. So every quoted argument must close right before a blank or the
+// end, and a command may hold no more of them than it takes.
+bool quotesBalanced(const std::string& command) {
+    if (command.find('\'') == std::string::npos) return true;
+    const size_t space = command.find(' ');
+    const size_t allowed = quotedArgumentsOf(command.substr(0, space));
+    size_t quoted = 0;
+    size_t pos = space == std::string::npos ? command.size() : space + 1;
+    while (pos < command.size()) {
+        size_t end = command.find(' ', pos);
+        if (command[pos] == '\'') {
+            size_t close = command.find('\'', pos + 1);
+            if (close == std::string::npos) return false;
+            end = close + 1;
+            if (end < command.size() && command[end] != ' ') return false;
+            ++quoted;
+        } else {
+            if (end == std::string::npos) end = command.size();
+            if (command.find('\'', pos) < end) return false;
+        }
+        pos = end + 1;
+    }
+    return quoted <= allowed;
+}
+
 }  // namespace
 
 intptr_t Host::Impl::onCommand(ComponentState& state, const char* text) {
@@ -69,6 +118,7 @@ intptr_t Host::Impl::onCommand(ComponentState& state, const char* text) {
     }
     std::string command = text;
     if (state.closed) violation("command after \"AS\": " + command, &state);
+    if (!quotesBalanced(command)) violation("a quoted argument holds a quote of its own: " + command, &state);
     state.sent.push_back(command);
     TranscriptLine line;
     line.timeMs = clock;
@@ -89,7 +139,7 @@ void Host::Impl::onRelease(ComponentState& state, void* buffer) {
         violation("handed back a buffer the host does not own (or handed it back twice)", &state);
         return;
     }
-    if (it->second.first != state.id) violation("handed back another component's reply", &state);
+    if (it->second.owner != state.id) violation("handed back another component's reply", &state);
     delete[] it->first;
     replies.erase(it);
 }
@@ -98,7 +148,13 @@ intptr_t Host::Impl::textReply(ComponentState& state, const std::string& command
                                const std::string& text) {
     char* buffer = new char[text.size() + 1];
     std::memcpy(buffer, text.c_str(), text.size() + 1);
-    replies[buffer] = {state.id, command};
+    uint64_t frame = 0;
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+        if (f->component == state.id) {
+            frame = f->id;
+            break;
+        }
+    replies[buffer] = LentReply{state.id, command, frame, false};
     transcript.setReply(line, text);
     return reinterpret_cast<intptr_t>(buffer);
 }
@@ -284,7 +340,7 @@ intptr_t Host::Impl::execute(ComponentState& state, const std::string& command, 
         std::vector<std::string> all;
         if (!parseNumbers(3, &n, &all)) return malformed();
         const DeviceKind kind = verb == "RP" ? DeviceKind::Router : verb == "IP" ? DeviceKind::Info : DeviceKind::Gpi;
-        poll(state, kind, n[0], n[1], n[2]);
+        poll(state, kind, n[0], n[1], n[2], command);
         return 0;
     }
     if (verb == "RC") {  // RC <device> <source> <dest> ',<mask>' <flag>
@@ -347,16 +403,23 @@ intptr_t Host::Impl::execute(ComponentState& state, const std::string& command, 
         std::string instance;
         if (!unquote(args, &instance)) return malformed();
         auto it = site.instances.find(instance);
-        if (it == site.instances.end()) return 0;
-        return textReply(state, command, line,
-                         std::to_string(it->second.device) + " " + std::to_string(it->second.offset));
+        if (it != site.instances.end())
+            return textReply(state, command, line,
+                             std::to_string(it->second.device) + " " + std::to_string(it->second.offset));
+        if (site.anyInstanceDevices.empty()) return 0;
+        return textReply(state, command, line, std::to_string(anyInstanceDevice(site, instance)) + " 0");
     }
     if (verb == "SS") {
         std::string instance, param;
         if (!splitFirstQuoted(args, &instance, &param)) return malformed();
         auto it = site.slots.find({instance, param});
-        if (it == site.slots.end()) return 0;
-        const SlotEntry& e = it->second;
+        SlotEntry any;
+        if (it == site.slots.end()) {
+            if (site.anyInstanceDevices.empty()) return 0;
+            any.device = anyInstanceDevice(site, instance);
+            any.slot = 1 + static_cast<int>(nameHash(param) % 16);
+        }
+        const SlotEntry& e = it == site.slots.end() ? any : it->second;
         return textReply(state, command, line,
                          std::to_string(e.device) + " " + std::to_string(e.slot) + " " + std::to_string(e.offset) +
                              " " + std::to_string(e.type) + " '" + e.text + "'");

@@ -243,7 +243,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         }
     }
 
-    running.push_back(&state);
+    enterComponent(state);
     if (useStub) {
         state.stub = true;
         auto factory = stubFactories.find(name);
@@ -253,7 +253,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         state.library = library;
         state.object = library->create(port, folder.c_str());
     }
-    running.pop_back();
+    leaveComponent(state, "its constructor");
     if (!state.object) {
         addLine(&state, Direction::Note, "the export returned no object");
         destroyPanel(state, state.panels[0]);
@@ -266,10 +266,10 @@ void Host::Impl::destroyComponent(ComponentState& state) {
     if (!state.alive) return;
     if (state.object) {
         addLine(&state, Direction::Delivered, "destroy");
-        running.push_back(&state);
+        enterComponent(state);
         // Slot 0 with the deleting flag, as the host does: the object came from the plug-in's own new.
         state.object->destroy(kelmDestroyAndFree);
-        running.pop_back();
+        leaveComponent(state, "its destructor");
         state.object = nullptr;
         if (state.hasHost && !state.panelOnly && (state.sent.empty() || state.sent.back() != "AS"))
             violation("\"AS\" was not the last command of the component", &state);
@@ -280,8 +280,8 @@ void Host::Impl::destroyComponent(ComponentState& state) {
     for (auto& [id, timer] : state.timers) schedule.erase(timer.key);
     state.timers.clear();
     for (auto it = replies.begin(); it != replies.end();) {
-        if (it->second.first == state.id) {
-            violation("reply to \"" + it->second.second + "\" never handed back", &state);
+        if (it->second.owner == state.id) {
+            if (!it->second.reported) violation("reply to \"" + it->second.command + "\" never handed back", &state);
             delete[] it->first;
             it = replies.erase(it);
         } else {
@@ -356,11 +356,29 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
 
 // ---- calls into components ---------------------------------------------------------------------
 
+void Host::Impl::enterComponent(ComponentState& state) {
+    running.push_back(&state);
+    frames.push_back({state.id, nextFrame++});
+}
+
+void Host::Impl::leaveComponent(ComponentState& state, const char* what) {
+    const uint64_t frame = frames.back().id;
+    frames.pop_back();
+    running.pop_back();
+    // A real host may reuse or free its reply buffers once the call is over, so a reply kept
+    // past the call that asked for it is a fault even when it comes back later.
+    for (auto& [buffer, reply] : replies) {
+        if (reply.frame != frame || reply.reported) continue;
+        reply.reported = true;
+        violation("reply to \"" + reply.command + "\" not handed back before " + std::string(what) + " returned", &state);
+    }
+}
+
 intptr_t Host::Impl::call(ComponentState& state, void* data, int type) {
     if (!state.alive || !state.object) return 0;
-    running.push_back(&state);
+    enterComponent(state);
     intptr_t result = state.object->callback(data, type);
-    running.pop_back();
+    leaveComponent(state, "the callback that asked for it");
     return result;
 }
 
@@ -582,26 +600,40 @@ void Host::Impl::setName(int device, int database, int index, const std::string&
     for (uint64_t target : targets) queueRevertive(target, record, kelmDatabase, 0);
 }
 
-void Host::Impl::poll(ComponentState& state, DeviceKind kind, int device, int first, int last) {
+void Host::Impl::poll(ComponentState& state, DeviceKind kind, int device, int first, int last,
+                      const std::string& command) {
     // A poll over a huge range would stall the host; real drivers cap it too.
     constexpr int64_t maxPoll = 65536;
     if (static_cast<int64_t>(last) - first + 1 > maxPoll) {
         addLine(&state, Direction::Note, "poll of more than 65536 indexes cut to the first 65536");
         last = static_cast<int>(first + maxPoll - 1);
     }
+    // The host answers a poll only for what the poller registered for; a component that polls
+    // anything else gets nothing there from a real host.
+    static const std::vector<Range> none;
+    const std::vector<Range>* ranges = &none;
+    if (auto byDevice = registrations.find({static_cast<int>(kind), device}); byDevice != registrations.end())
+        if (auto own = byDevice->second.find(state.id); own != byDevice->second.end()) ranges = &own->second;
+    auto registeredIndex = [ranges](int64_t index) {
+        for (const Range& range : *ranges)
+            if (index >= range.first && index <= range.last) return true;
+        return false;
+    };
+    bool outside = false;
     for (int64_t index = first; index <= last; ++index) {
+        if (!registeredIndex(index)) {
+            outside = true;
+            continue;
+        }
         kelm_revertive_record record = makeRecord(kind, device, static_cast<int>(index));
         if (options.pollAnswersAllRegistered) {
-            bool pollerIncluded = false;
-            for (uint64_t target : registeredFor(kind, device, static_cast<int>(index))) {
-                pollerIncluded |= target == state.id;
+            for (uint64_t target : registeredFor(kind, device, static_cast<int>(index)))
                 queueRevertive(target, record, kelmRevertive, 0);
-            }
-            if (!pollerIncluded) queueRevertive(state.id, record, kelmRevertive, 0);
         } else {
             queueRevertive(state.id, record, kelmRevertive, 0);
         }
     }
+    if (outside) violation("poll of indexes it did not register for: " + command, &state);
 }
 
 // ---- operator actions ------------------------------------------------------------------------------

@@ -123,7 +123,22 @@ struct Host::Impl : public DeviceContext {
     std::map<std::pair<int, int>, std::shared_ptr<DeviceModel>> slotModels;
     std::map<int, int64_t> latency;
 
-    std::map<char*, std::pair<uint64_t, std::string>> replies;  // reply buffer -> owner, command
+    // A text reply the host lent a component: it must come back (type 5) before the piece of the
+    // component's code that asked for it returns.
+    struct LentReply {
+        uint64_t owner = 0;
+        std::string command;
+        uint64_t frame = 0;     // the component's call it was asked in; 0 outside any
+        bool reported = false;  // already a violation: not reported again
+    };
+    std::map<char*, LentReply> replies;
+    // The component calls on the stack (constructor, callback, destructor), innermost last.
+    struct Frame {
+        uint64_t component;
+        uint64_t id;
+    };
+    std::vector<Frame> frames;
+    uint64_t nextFrame = 1;
     std::map<std::string, std::shared_ptr<LoadedPlugin>> libraries;
     std::map<std::string, std::filesystem::path> pluginOverrides;
     std::set<std::string> stubbed;
@@ -151,6 +166,9 @@ struct Host::Impl : public DeviceContext {
     std::string childFolder(const std::string& plugin) const;
 
     // ---- calls into components
+    // Around every piece of a component's own code: its constructor, a callback, its destructor.
+    void enterComponent(ComponentState& state);
+    void leaveComponent(ComponentState& state, const char* what);
     intptr_t call(ComponentState& state, void* data, int type);
     std::string askParent(ComponentState& state, const std::string& text);  // type 3 + type 5
     void deliverControlEvent(ComponentState& state, const std::string& panel, const std::string& control,
@@ -171,7 +189,7 @@ struct Host::Impl : public DeviceContext {
 
     // ---- devices
     void broadcast(DeviceKind kind, int device, int index, int value, const std::string& text);
-    void poll(ComponentState& state, DeviceKind kind, int device, int first, int last);
+    void poll(ComponentState& state, DeviceKind kind, int device, int first, int last, const std::string& command);
     kelm_revertive_record makeRecord(DeviceKind kind, int device, int index) const;
     std::vector<uint64_t> registeredFor(DeviceKind kind, int device, int index) const;
     DeviceModel* modelFor(int device, int index) const;

@@ -301,6 +301,10 @@ SiteBuilder& SiteBuilder::navigable(const std::string& target) {
     site_.navigable.insert(target);
     return *this;
 }
+SiteBuilder& SiteBuilder::anyInstance(std::vector<int> devices) {
+    site_.anyInstanceDevices = std::move(devices);
+    return *this;
+}
 SiteBuilder& SiteBuilder::config(const std::string& dottedPath,
                                  const std::vector<std::pair<std::string, std::string>>& attrs) {
     ConfigNode* node = config_->path(dottedPath);

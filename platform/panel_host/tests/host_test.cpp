@@ -93,8 +93,8 @@ TEST_F(HostTest, TextPutAndTextGetReachChildrenAndControls) {
     DriverComponent& key = drivers[1];
     key.answers["return=dest"] = "dest=7";
 
-    root().send("TP 'subcomponent.1.tally.text=it's=here' '1' 'KEY_1'");
-    EXPECT_EQ(key.log.back(), "parent subcomponent.1.tally.text=it's=here") << "quotes inside a text survive";
+    root().send("TP 'subcomponent.1.tally.text=on air=here' '1' 'KEY_1'");
+    EXPECT_EQ(key.log.back(), "parent subcomponent.1.tally.text=on air=here") << "blanks and '=' inside a text survive";
 
     std::string reply;
     ASSERT_TRUE(root().ask("TG '1' 'KEY_1' 'dest'", &reply));
@@ -285,14 +285,14 @@ TEST_F(HostTest, WritesChangeStateAndRevertAfterTheCallReturns) {
 
     std::string longText(300, 'q');
     d.send("IW 28 '" + longText + "' 20 0");
-    d.send("IW 28 'it's' 21 0");
+    d.send("IW 28 'A 1' 21 0");
     d.send("GS 7 3 1 0");  // index before state
     host.runUntilIdle();
     std::string stored;
     ASSERT_TRUE(host.devices().slot(28, 20, &stored));
     EXPECT_EQ(stored, longText) << "the store keeps the whole text";
     ASSERT_TRUE(host.devices().slot(28, 21, &stored));
-    EXPECT_EQ(stored, "it's");
+    EXPECT_EQ(stored, "A 1");
     ASSERT_EQ(drivers[1].revertives.size(), 3u);
     EXPECT_EQ(std::string(drivers[1].revertives[1].text), longText.substr(0, 255))
         << "a revertive carries 255 characters and the NUL";
@@ -305,6 +305,8 @@ TEST_F(HostTest, PollsAnswerThePollerWithTheCurrentState) {
     host.create("driver", "components/drv", "root");
     host.create("driver", "components/drv", "other");
     drivers[1].send("RR 5 1 8");
+    drivers[0].send("RR 5 2 3");
+    drivers[0].send("IR 28 20 20");
     drivers[0].send("RP 5 2 3");
     drivers[0].send("IP 28 20 20");
     drivers[0].send("RP 5 3 2");  // reversed: nothing
@@ -319,9 +321,11 @@ TEST_F(HostTest, PollsAnswerThePollerWithTheCurrentState) {
     h.create("driver", "components/drv", "a");
     h.create("driver", "components/drv", "b");
     d[1].send("RR 5 2 2");
+    d[0].send("RR 5 2 2");
     d[0].send("RP 5 2 2");
     h.runUntilIdle();
     EXPECT_THAT(d[1].log, ElementsAre("revertive 5 2 3 'SRC 3'"));
+    EXPECT_THAT(d[0].log, ElementsAre("revertive 5 2 3 'SRC 3'"));
 }
 
 TEST_F(HostTest, NameChangesReachEveryComponentRegisteredOnTheDevice) {
@@ -366,10 +370,11 @@ TEST_F(HostTest, LookupsAnswerFromTheSite) {
 TEST_F(HostTest, MalformedAndUnknownCommandsAreNotedNotFatal) {
     host.create("driver", "components/drv", "root");
     DriverComponent& d = root();
-    for (const char* command : {"", "ZZ 1", "RR", "RR x y z", "TP 'no panel'", "IW 28 'x", "ET", "ET x",
+    for (const char* command : {"", "ZZ 1", "RR", "RR x y z", "TP 'no panel'", "IW 28 x", "ET", "ET x",
                                 "RC 5 1", "SD rtr", "XI", "PS", "TG '1'", "RP 5 1 99999999999"}) {
         d.send(command);
     }
+    d.send("RR 5 1 2000000000");
     d.send("RP 5 1 2000000000");
     host.runUntilIdle();
     EXPECT_GE(host.transcript().notes().size(), 12u);
@@ -428,6 +433,72 @@ TEST(HostContract, LedgerCatchesBuffersAndClosingFaults) {
     EXPECT_THAT(all, HasSubstr("a: handed back a buffer the host does not own"));
     EXPECT_THAT(all, HasSubstr("b: command after \"AS\": CD '1' 'x'"));
     EXPECT_THAT(all, HasSubstr("b: \"AS\" was not the last command"));
+}
+
+TEST(HostContract, PollsRepliesAndQuotesAreHeldToTheRealHostsRules) {
+    Host host(testSite());
+    Drivers drivers(host);
+    host.create("driver", "components/drv", "a");
+    DriverComponent& d = drivers[0];
+    auto violationsSince = [&host](size_t before) {
+        std::string out;
+        for (size_t i = before; i < host.violations().size(); ++i) out += host.violations()[i] + "\n";
+        return out;
+    };
+
+    // Only what the component registered for is answered; the rest of the poll is a fault.
+    d.send("IR 28 20 21");
+    d.send("IP 28 20 21");
+    EXPECT_EQ(violationsSince(0), "");
+    d.send("IP 28 19 22");
+    d.send("GP 7 1 1");
+    host.runUntilIdle();
+    EXPECT_EQ(d.revertives.size(), 4u) << "19 and 22 and the GPI are not answered";
+    EXPECT_EQ(violationsSince(0), "a: poll of indexes it did not register for: IP 28 19 22\n"
+                                  "a: poll of indexes it did not register for: GP 7 1 1\n");
+
+    // A text reply must come back before the callback that asked for it returns.
+    size_t before = host.violations().size();
+    intptr_t kept = 0;
+    d.onTimer = [&](int) {
+        if (kept) {
+            d.handBack(kept);
+        } else {
+            kept = d.send("RN 5 0 1");
+        }
+    };
+    d.send("ET 1 10");
+    host.advance(10);
+    EXPECT_EQ(violationsSince(before),
+              "a: reply to \"RN 5 0 1\" not handed back before the callback that asked for it returned\n");
+    host.advance(10);
+    EXPECT_EQ(host.outstandingReplies(), 0u);
+    EXPECT_EQ(violationsSince(before + 1), "") << "handed back late, it is not reported twice";
+
+    // The protocol has no escape for a quote inside a quoted argument.
+    struct QuoteCase {
+        const char* command;
+        bool broken;
+    };
+    for (const QuoteCase& c : std::vector<QuoteCase>{{"TP 'text=a b' '1' 'x'", false},
+                                                      {"PS '1' 'f.kelm_ui' 'extra'", false},
+                                                      {"RR 5 1 2 'ADD'", false},
+                                                      {"RC 5 1 2 ',1,2' 0", false},
+                                                      {"TP 'text=it's' '1' 'x'", true},
+                                                      {"TP 'add=x' '2' 'y' '1' 'list'", true},
+                                                      {"HN 'a'", false},
+                                                      {"HN 'a''", true},
+                                                      {"IW 28 'x", true},
+                                                      {"SD 'O' Neil'", true},
+                                                      {"ES 1'", true}}) {
+        before = host.violations().size();
+        d.send(c.command);
+        EXPECT_EQ(host.violations().size() - before, c.broken ? 1u : 0u) << c.command;
+        if (c.broken) {
+            EXPECT_THAT(violationsSince(before), HasSubstr("a quoted argument holds a quote of its own: " +
+                                                            std::string(c.command)));
+        }
+    }
 }
 
 // ---- the real plug-in, loaded with dlopen ----------------------------------------------------

@@ -25,15 +25,28 @@ TEST(Validate, PassesAWellBehavedPlugin) {
         << output;
     EXPECT_THAT(output, HasSubstr("(folder components/hostProbe)"));
     EXPECT_THAT(output, HasSubstr("5 PASS  storm"));
-    EXPECT_THAT(output, HasSubstr("7 of 7 checks passed (seed 7)"));
+    EXPECT_THAT(output, HasSubstr("9 of 9 checks passed (seed 7)"));
 }
 
 TEST(Validate, ReportsACrashInsteadOfHidingIt) {
     std::string output;
     EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CRASHER_PATH + " --seed 1", &output), 1) << output;
     EXPECT_THAT(output, HasSubstr("5 FAIL  storm"));
+    EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
+    EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
     EXPECT_THAT(output, HasSubstr("the component crashed"));
-    EXPECT_THAT(output, HasSubstr("4 of 7 checks passed (seed 1)"));
+    EXPECT_THAT(output, HasSubstr("4 of 9 checks passed (seed 1)"));
+}
+
+TEST(Validate, FailsABrokenHostContractThoughNothingCrashes) {
+    std::string output;
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CONTRACT_BREAKER_PATH + " --seed 1 --iterations 50", &output), 1)
+        << output;
+    EXPECT_THAT(output, HasSubstr("3 PASS  create"));
+    EXPECT_THAT(output, HasSubstr("5 FAIL  storm"));
+    EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
+    EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
+    EXPECT_THAT(output, HasSubstr("poll of indexes it did not register for: IP "));
 }
 
 TEST(Validate, FailsWhatCannotBeLoaded) {

@@ -81,6 +81,7 @@ IpInputRoute ipInputRoute(kelm_script_helper& component, int ipMonDevice, int va
 hubXptConsoleWatch::hubXptConsoleWatch(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path),
       routerDevice(-1),
+      registeredDestinations(-1),
       packageDevice(0),
       highwayDevice(-1),
       changedDevice(0),
@@ -154,7 +155,7 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
         if (value != instance) {
             instance = value;
             routerDevice = lookupDevice(instance);
-            timerStart(registrationTimer, registrationDelayMs);
+            reregister();
         }
     } else if (command == "ScePkgIDinstance") {
         if (value != packageInstance) {
@@ -165,11 +166,13 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
         if (value != highwayInstance) {
             highwayInstance = value;
             highwayDevice = lookupDevice(highwayInstance);
+            reregister();
         }
     } else if (command == "Changedinstance") {
         if (value != changedInstance) {
             changedInstance = value;
             changedDevice = lookupDevice(changedInstance);
+            reregister();
         }
     } else if (command == "IPMoninstance") {
         if (value != ipMonInstance) {
@@ -242,8 +245,16 @@ void hubXptConsoleWatch::timerCallback(int id) {
     }
 }
 
+void hubXptConsoleWatch::reregister() {
+    // A new device is registered, and the positions polled, once the timer fires: until then
+    // there is nothing registered to poll.
+    registeredDestinations = -1;
+    timerStart(registrationTimer, registrationDelayMs);
+}
+
 void hubXptConsoleWatch::registerDevices() {
-    routerRegister(routerDevice, 1, getDatabaseSize(routerDevice, 1), false);
+    registeredDestinations = getDatabaseSize(routerDevice, 1);
+    routerRegister(routerDevice, 1, registeredDestinations, false);
     if (highwayDevice > 0) {
         infoRegister(highwayDevice, 1, flagSlots, false);
     }
@@ -280,11 +291,17 @@ void hubXptConsoleWatch::registerDevices() {
 }
 
 void hubXptConsoleWatch::preparePosition(Position position, int destination) {
-    routerPoll(routerDevice, destination, destination);
-    if (highwayDevice > 0) {
+    // The host answers polls only inside the registered ranges: a position without a
+    // destination, or one prepared before the registrations (which prepare every position
+    // again), has nothing to ask for yet.
+    if (destination >= 1 && destination <= registeredDestinations) {
+        routerPoll(routerDevice, destination, destination);
+    }
+    const bool flagsRegistered = registeredDestinations >= 0 && destination >= 1 && destination <= flagSlots;
+    if (highwayDevice > 0 && flagsRegistered) {
         infoPoll(highwayDevice, destination, destination);
     }
-    if (changedDevice > 0) {
+    if (changedDevice > 0 && flagsRegistered) {
         infoPoll(changedDevice, destination, destination);
     }
     controlEnable(ownPanel, positionControls[position]);

@@ -59,6 +59,7 @@ private:
     void newSource();
 
     // Timers.
+    void reregister();
     void registerDevices();
     void preparePosition(Position position, int destination);
 
@@ -92,6 +93,7 @@ private:
     kelm_string ipMonInstance;
     kelm_string layoutName;
     int routerDevice;
+    int registeredDestinations;  // router destinations registered, 1 to this; -1 before the registrations
     int packageDevice;
     int highwayDevice;
     int changedDevice;

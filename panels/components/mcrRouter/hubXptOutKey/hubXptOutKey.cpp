@@ -364,7 +364,12 @@ void hubXptOutKey::destPressed() {
     debug("hubXptOutKey::destPressed: [%1/%2] hostNotify monFollowTally=%3\n", kelm_string(destination),
           kelm_string(selectedIndex), kelm_string(tally));
     hostNotify(kelm_string("monFollowTally=%1").arg(tally));
-    routerPoll(routerDevice, destination, destination);
+    // Ask again for what init registered; a key without a destination registered nothing.
+    if (destination > 0 && infodriverMode) {
+        infoPoll(routerDevice, destination, destination);
+    } else if (destination > 0) {
+        routerPoll(routerDevice, destination, destination);
+    }
     textPut("index", kelm_string(destination), ownPanel, labelChild);
     hostNotify(kelm_string("CFQslot=%1").arg(queueSlot));
     textPut("rePollQ", kelm_string(queueSlot), ownPanel, queueChild);

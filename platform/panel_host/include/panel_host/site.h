@@ -47,6 +47,10 @@ struct Site {
     std::map<std::string, InstanceEntry> instances;
     std::map<std::pair<std::string, std::string>, SlotEntry> slots;
     DeviceStore devices;
+    // SD and SS of a name that `instances` and `slots` do not hold resolve to one of these
+    // devices, picked by the name (SS: slot 1 to 16 of it), so that every instance a component
+    // names resolves; empty (the default): such a lookup answers null.
+    std::vector<int> anyInstanceDevices;
     std::set<std::string> navigable;               // NIA answers 1 for these
     std::map<std::string, std::string> layouts;    // in-memory layouts, by path under a panels root
 
@@ -94,6 +98,8 @@ public:
     SiteBuilder& instance(const std::string& name, int device, int offset = 0);
     SiteBuilder& slotLookup(const std::string& instance, const std::string& param, SlotEntry entry);
     SiteBuilder& navigable(const std::string& target);
+    // Every other instance name resolves to one of these devices (Site::anyInstanceDevices).
+    SiteBuilder& anyInstance(std::vector<int> devices);
 
     // Configuration tree: attributes of the node at a dotted path ("instances.rtr"), and
     // children appended to it in order (<item id=".." value=".."/>). Nodes are created as needed.
