@@ -8,7 +8,8 @@ function(kelm_add_subdirectories)
   foreach(child IN LISTS children)
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
-       AND NOT child STREQUAL "tests")
+       AND NOT child STREQUAL "tests"
+       AND NOT child IN_LIST KELM_WINDOWS_LINUX_ONLY)
       add_subdirectory(${child})
     endif()
   endforeach()
@@ -23,12 +24,19 @@ function(kelm_add_gtest)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # KELM_SKIP_ON_WINE (kelm_wine_skip.h) for tests that meet a call where Wine differs from Windows.
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/testing)
+  if(WIN32)
+    target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/platform/win32/testing/posix_on_windows.h)
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${ARG_LABELS}" ${KELM_TEST_PROPERTIES})
 endfunction()
 
 # kelm_add_plugin(NAME <plug-in> SOURCES <files...> [LIBS <targets...>] [TESTS <test files...>] [TEST_LIBS <targets...>])
-# A panel-host plug-in: a shared object whose only visible symbol is load_kelm_client_script.
+# A panel-host plug-in: a shared object (on Windows <plug-in>.dll) whose only visible symbol
+# (export) is load_kelm_client_script.
 # Its tests (if any) drive the built object through the panel-host simulator; the plug-in's
 # path is passed to them as KELM_PLUGIN_PATH, and it is registered for the simulator's
 # conformance check.
@@ -36,13 +44,20 @@ function(kelm_add_plugin)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;TESTS;TEST_LIBS" ${ARGN})
   add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
   set_target_properties(${ARG_NAME} PROPERTIES
-    PREFIX "lib"
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${ARG_NAME} PRIVATE kelm_script_helper ${ARG_LIBS})
-  # Each plug-in carries its own copy of the library; keep those copies out of the dynamic
-  # symbol table so two plug-ins in one host never bind to each other's code.
-  target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-libs,ALL)
+  if(WIN32)
+    # <plug-in>.dll, exporting only what is marked dllexport (the export macro), under its plain
+    # name: no stdcall decoration, no import library.
+    set_target_properties(${ARG_NAME} PROPERTIES PREFIX "")
+    target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-all-symbols -Wl,--kill-at)
+  else()
+    set_target_properties(${ARG_NAME} PROPERTIES PREFIX "lib")
+    # Each plug-in carries its own copy of the library; keep those copies out of the dynamic
+    # symbol table so two plug-ins in one host never bind to each other's code.
+    target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELM_PLUGINS ${ARG_NAME})
   if(ARG_TESTS AND KELM_BUILD_TESTS)
     kelm_add_gtest(NAME ${ARG_NAME}_tests SOURCES ${ARG_TESTS}

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything the build, the tests and the demo need.
+# Installs, from Debian's packages, everything the build, the tests and the demo need: the Linux
+# toolchain and libraries, and for the Windows build the mingw-w64 cross compilers (32-bit, the
+# deliverable; 64-bit, for running the tests where the machine cannot run 32-bit code) and Wine.
+# The Windows build also needs the source of the XML library (scripts/windows-deps.sh fetches it
+# with apt-get source), so a deb-src line for Debian's own archive is added when none is there.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -7,14 +11,40 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml2-dev libinih-dev
   libwxgtk3.2-dev xvfb xauth
+  dpkg-dev googletest
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 wine32:i386
 )
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+apt_get() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+
+need_update=false
+# wine32 comes from the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  need_update=true
+fi
+# Source packages of Debian's own archive (the sources it already uses for binaries).
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  $SUDO tee /etc/apt/sources.list.d/kelm-deb-src.sources >/dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  need_update=true
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+if ((${#missing[@]})) || $need_update; then
+  apt_get update -qq
+fi
 if ((${#missing[@]})); then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything in the normal and the sanitizer presets and runs the whole test suite in
 # both (unit tests, plug-in transcript tests, the simulator's conformance check of every
-# plug-in), then runs each fuzz target for a short, bounded time.
+# plug-in), then the Windows build and its tests under Wine (scripts/test-windows.sh), then runs
+# each fuzz target for a short, bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +14,8 @@ for preset in default asan; do
   echo "=== $preset: test"
   ctest --preset "$preset" -j "$jobs"
 done
+
+bash scripts/test-windows.sh
 
 echo "=== fuzz"
 cmake --preset fuzz >/dev/null

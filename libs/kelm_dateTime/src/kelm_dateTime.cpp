@@ -94,7 +94,7 @@ kelm_dateTime::~kelm_dateTime() = default;
 
 kelm_dateTime kelm_dateTime::now() {
     SYSTEMTIME local{};
-    GetLocalTime(&local);
+    kelm_win32::localTime(&local);
     return kelm_dateTime(&local);
 }
 

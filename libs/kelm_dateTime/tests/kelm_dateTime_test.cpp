@@ -1,5 +1,7 @@
 #include "kelm_dateTime.h"
 
+#include "kelm_wine_skip.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,7 +68,6 @@ TEST(DateTime, SetDateReadsDayMonthAndYear) {
         {"Dec 2024", ""},                                // 2024 is read as the day
         {"31 Feb 2024", ""},
         {"29 Feb 2024", "2024-02-29 14:25:36.789"},
-        {"29 Feb 2023", ""},
         {"1 may 2024 4 jan", "2004-01-01 14:25:36.789"}, // jan is looked for first; the year is the last run
         {"12 5", "2005-06-12 14:25:36.789"},
         {"99999999999 Jan 2024", ""},                    // a day too big for any field
@@ -78,6 +79,13 @@ TEST(DateTime, SetDateReadsDayMonthAndYear) {
         EXPECT_EQ(text(value), c.result);
         EXPECT_EQ(cleared, std::string(c.result).empty());
     }
+}
+
+TEST(DateTime, SetDateRefusesFebruary29OutsideLeapYears) {
+    KELM_SKIP_ON_WINE("its SystemTimeToFileTime (8.0) takes 29 February of any year");
+    kelm_dateTime value = sample();
+    EXPECT_TRUE(value.setDate("29 Feb 2023"));
+    EXPECT_EQ(text(value), "");
 }
 
 TEST(DateTime, SetTimeReadsTheTimeOfDay) {

@@ -203,7 +203,7 @@ void kelm_script_helper::infoPoll(int device, int first, int last) {
 void kelm_script_helper::infoUnregister(int device) { sendCommand("IU " + kelm_string(device)); }
 
 void kelm_script_helper::infoWrite(int device, const kelm_string& text, int index, bool flagValue) {
-    if (text.length() > kelm_revertive_record::textCapacity) OutputDebugStringA("The IW string is too long (max 256 chars)\n");
+    if (text.length() > kelm_revertive_record::textCapacity) kelm_win32::debugOutput("The IW string is too long (max 256 chars)\n");
     if (!host) return;
     sendCommand("IW " + kelm_string(device) + " " + quoted(text) + " " + kelm_string(index) + " " + flag(flagValue));
 }

@@ -24,7 +24,7 @@ int kelm_script_helper::getDatabaseSize(int device, int database) {
     const kelm_string file = kelm_string(root) + "\\" + system + "\\config\\system\\" + fileName;
     const kelm_string key = "DatabaseSize_" + kelm_string(database);
     char value[256];
-    const unsigned long length = GetPrivateProfileStringA("Database", key.c_str(), "0", value, sizeof value, file.c_str());
+    const unsigned long length = kelm_win32::readProfileString("Database", key.c_str(), "0", value, sizeof value, file.c_str());
     return length > 0 ? kelm_string(value).toInt() : 0;
 }
 
@@ -86,7 +86,7 @@ void kelm_script_helper::debug(const kelm_string& format, const kelm_string& a1,
                                const kelm_string& a6, const kelm_string& a7, const kelm_string& a8,
                                const kelm_string& a9) noexcept {
     try {
-        OutputDebugStringA(fillPlaceholders(format, {&a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8, &a9}).c_str());
+        kelm_win32::debugOutput(fillPlaceholders(format, {&a1, &a2, &a3, &a4, &a5, &a6, &a7, &a8, &a9}).c_str());
     } catch (...) {
         // Tracing must never be the thing that stops a component.
     }
@@ -94,7 +94,7 @@ void kelm_script_helper::debug(const kelm_string& format, const kelm_string& a1,
 
 void kelm_script_helper::debug(const kelm_string& text) noexcept {
     try {
-        OutputDebugStringA(text.c_str());
+        kelm_win32::debugOutput(text.c_str());
     } catch (...) {
     }
 }

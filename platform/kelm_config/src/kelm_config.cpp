@@ -2,10 +2,10 @@
 
 #include "kelm_win32.h"
 
-#include <sys/stat.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,8 +15,8 @@ namespace {
 
 // One parsed file of the tree, kept until the file's modification time or size changes.
 struct ParsedFile {
-    struct timespec modified {};
-    off_t size = 0;
+    std::filesystem::file_time_type modified{};
+    std::uintmax_t size = 0;
     std::shared_ptr<tinyxml2::XMLDocument> document;
 };
 
@@ -28,20 +28,22 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         for (const std::string& name : kelm_win32::findFiles(folder + "/*.xml")) {
             const std::string file = folder + "/" + name;
-            struct stat info {};
-            if (stat(file.c_str(), &info) != 0) continue;
+            std::error_code error;
+            const auto modified = std::filesystem::last_write_time(file, error);
+            if (error) continue;
+            const std::uintmax_t size = std::filesystem::file_size(file, error);
+            if (error) continue;
             ParsedFile& cached = files_[file];
-            if (!cached.document || cached.size != info.st_size ||
-                cached.modified.tv_sec != info.st_mtim.tv_sec || cached.modified.tv_nsec != info.st_mtim.tv_nsec) {
+            if (!cached.document || cached.size != size || cached.modified != modified) {
                 auto document = std::make_shared<tinyxml2::XMLDocument>();
                 if (document->LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS) {
-                    OutputDebugStringA(("kelm_config: cannot read " + file + ": " + document->ErrorStr() + "\n").c_str());
+                    kelm_win32::debugOutput(("kelm_config: cannot read " + file + ": " + document->ErrorStr() + "\n").c_str());
                     files_.erase(file);
                     continue;
                 }
                 cached.document = std::move(document);
-                cached.size = info.st_size;
-                cached.modified = info.st_mtim;
+                cached.size = size;
+                cached.modified = modified;
             }
             found.push_back(cached.document);
         }

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
                 ++i;
             } else if (arg == "--folder" && i + 1 < argc) {
                 options.folder = argv[++i];
+            } else if (arg == "--check" && i + 1 < argc && number(argv[i + 1], &value) && value >= 0) {
+                // How validate starts a check's child process where there is no fork.
+                options.onlyCheck = static_cast<int>(value);
+                ++i;
             } else {
                 return usage();
             }

@@ -2,73 +2,24 @@
 
 #include "panel_host/host.h"
 
+#include "check_child.h"
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
+#include "os.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace panel_host {
 
 namespace {
-
-// The status a check's child ends with when the check itself failed; any other non-zero status
-// comes from a crash handler or a sanitizer.
-constexpr int checkFailed = 3;
-
-struct CheckResult {
-    bool passed = false;
-    std::string detail;
-};
-
-// Runs body in a forked child; its exit status (and a line of detail through a pipe) is the result.
-CheckResult inChild(const std::function<CheckResult()>& body) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {false, "no pipe"};
-    std::cout.flush();
-    std::cerr.flush();
-    pid_t pid = fork();
-    if (pid < 0) return {false, "cannot fork"};
-    if (pid == 0) {
-        close(pipeEnds[0]);
-        CheckResult result = body();
-        std::string detail = result.detail.substr(0, 4000);
-        ssize_t ignored = write(pipeEnds[1], detail.data(), detail.size());
-        (void)ignored;
-        close(pipeEnds[1]);
-        // exit, not _exit: a sanitizer's leak check runs at exit and turns leaks into a failure status.
-        std::exit(result.passed ? 0 : checkFailed);
-    }
-    close(pipeEnds[1]);
-    std::string detail;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) detail.append(buffer, static_cast<size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status))
-        return {false, "the component crashed (signal " + std::to_string(WTERMSIG(status)) + ", " +
-                           strsignal(WTERMSIG(status)) + ")" + (detail.empty() ? "" : "; " + detail)};
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        if (WEXITSTATUS(status) == checkFailed) return {false, detail};
-        // A sanitizer ends the child with its own status after printing its report.
-        return {false, "the component crashed or a sanitizer reported an error (exit status " +
-                           std::to_string(WEXITSTATUS(status)) + ", report above)" +
-                           (detail.empty() ? "" : "; " + detail)};
-    }
-    return {true, detail};
-}
 
 std::string pluginName(const std::string& sharedObject) {
     std::string name = fs::path(sharedObject).stem().string();
@@ -315,11 +266,15 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     // component folder "components/x/y".
     std::string folder = options.folder;
     if (folder.empty()) {
-        size_t at = so.rfind("/panels/");
-        folder = at != std::string::npos ? fs::path(so.substr(at + 8)).parent_path().string() : "components/" + name;
+        const std::string generic = fs::absolute(sharedObject).generic_string();
+        size_t at = generic.rfind("/panels/");
+        folder = at != std::string::npos ? fs::path(generic.substr(at + 8)).parent_path().generic_string()
+                                         : "components/" + name;
     }
     ScopedWorkingDirectory workingDirectory(defaultPanelsRoot());
-    out << "validate " << so << " (folder " << folder << ")\nseed " << options.seed << ", storm of " << options.iterations << " callbacks\n";
+    if (options.onlyCheck < 0)
+        out << "validate " << so << " (folder " << folder << ")\nseed " << options.seed << ", storm of "
+            << options.iterations << " callbacks\n";
 
     struct Check {
         const char* title;
@@ -346,10 +301,11 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     std::vector<Check> checks = {
         {"load: the shared object loads and exports load_kelm_client_script",
          [&] {
-             void* handle = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL);
-             if (!handle) return CheckResult{false, dlerror()};
-             bool found = dlsym(handle, "load_kelm_client_script") != nullptr;
-             dlclose(handle);
+             std::string error;
+             void* handle = os::openLibrary(so, &error);
+             if (!handle) return CheckResult{false, error};
+             bool found = os::librarySymbol(handle, "load_kelm_client_script") != nullptr;
+             os::closeLibrary(handle);
              return CheckResult{found, found ? "" : "no load_kelm_client_script"};
          }},
         {"null host: created, driven and destroyed with a null host",
@@ -403,6 +359,17 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
          })},
     };
 
+    // A child started for one check (where there is no fork) runs it here and reports through
+    // its output and exit status.
+    if (options.onlyCheck >= 0) {
+        if (static_cast<size_t>(options.onlyCheck) >= checks.size()) return checkFailedStatus;
+        prepareCheckChild();
+        CheckResult result = checks[static_cast<size_t>(options.onlyCheck)].body();
+        out << result.detail;
+        out.flush();
+        return result.passed ? 0 : checkFailedStatus;
+    }
+
     int passed = 0;
     bool loaded = true;
     for (size_t i = 0; i < checks.size(); ++i) {
@@ -410,7 +377,10 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
         if (!loaded) {
             result = {false, "not run: the plug-in did not load"};
         } else {
-            result = inChild(checks[i].body);
+            const std::vector<std::string> childArguments = {
+                "validate", so, "--seed", std::to_string(options.seed), "--iterations",
+                std::to_string(options.iterations), "--folder", folder, "--check", std::to_string(i)};
+            result = runCheckInChild(checks[i].body, childArguments);
             if (i == 0 && !result.passed) loaded = false;
         }
         if (result.passed) ++passed;

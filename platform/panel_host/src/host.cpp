@@ -1,4 +1,5 @@
 #include "host_internal.h"
+#include "os.h"
 
 #include "kelm_win32.h"
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,7 +67,7 @@ Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
     for (const auto& [key, value] : site.environment) {
         const char* old = std::getenv(key.c_str());
         previousEnvironment[key] = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv(key.c_str(), value.c_str(), 1);
+        os::setEnvironment(key, value);
     }
     attachDebugOutput(this);
     attachLocalClock(this);
@@ -77,8 +77,8 @@ Host::Impl::~Impl() {
     detachLocalClock(this);
     detachDebugOutput(this);
     for (const auto& [key, value] : previousEnvironment) {
-        if (value) setenv(key.c_str(), value->c_str(), 1);
-        else unsetenv(key.c_str());
+        if (value) os::setEnvironment(key, *value);
+        else os::unsetEnvironment(key);
     }
 }
 
@@ -193,8 +193,8 @@ std::string Host::Impl::uniqueRootPath(const std::string& wanted) {
 ComponentState& Host::Impl::createComponent(const std::string& plugin, const std::string& folder,
                                             const std::string& path, bool withHost, ComponentState* parent,
                                             const std::string& parentPanel, const std::string& parentControl) {
-    const bool isFile = plugin.find('/') != std::string::npos ||
-                        (plugin.size() > 3 && plugin.compare(plugin.size() - 3, 3, ".so") == 0);
+    const bool isFile = plugin.find('/') != std::string::npos || plugin.find('\\') != std::string::npos ||
+                        os::hasPluginExtension(plugin);
     std::string name = plugin;
     if (isFile) {
         name = fs::path(plugin).stem().string();

@@ -2,6 +2,8 @@
 
 #include "panel_host/layout.h"
 
+#include "os.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +18,7 @@ namespace panel_host {
 // A folder made for a built site, removed with the last Site that holds it.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "panel_host_site.XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
+    TemporaryFolder() : path(os::makeTemporaryFolder("panel_host_site")) {}
     ~TemporaryFolder() {
         std::error_code ignored;
         if (!path.empty()) fs::remove_all(path, ignored);

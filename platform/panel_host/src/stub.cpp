@@ -1,8 +1,8 @@
 // The recording stand-in for outside child components and for plug-ins that are not built.
 #include "host_internal.h"
+#include "os.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 namespace panel_host {
 
@@ -61,27 +61,21 @@ void setStubAnswer(kelm_client_callback* stub, const std::string& param, const s
     if (auto* recording = dynamic_cast<RecordingStub*>(stub)) recording->setAnswer(param, value);
 }
 
-LoadedPlugin::~LoadedPlugin() {
-    if (handle) dlclose(handle);
-}
+LoadedPlugin::~LoadedPlugin() { os::closeLibrary(handle); }
 
 std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path) {
     auto plugin = std::make_shared<LoadedPlugin>();
-    // RTLD_LOCAL: each plug-in keeps its own copy of the library to itself.
-    plugin->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!plugin->handle) {
-        const char* error = dlerror();
-        plugin->error = error ? error : "dlopen failed";
-        return plugin;
-    }
-    plugin->create = reinterpret_cast<kelm_load_client_script_fn>(dlsym(plugin->handle, "load_kelm_client_script"));
+    plugin->handle = os::openLibrary(path, &plugin->error);
+    if (!plugin->handle) return plugin;
+    plugin->create =
+        reinterpret_cast<kelm_load_client_script_fn>(os::librarySymbol(plugin->handle, "load_kelm_client_script"));
     if (!plugin->create) plugin->error = "no load_kelm_client_script in " + path;
     return plugin;
 }
 
 std::optional<std::filesystem::path> locatePlugin(const std::vector<std::filesystem::path>& dirs,
                                                   const std::string& name, const std::string& folder) {
-    const std::string file = "lib" + name + ".so";
+    const std::string file = os::pluginFileName(name);
     std::error_code ec;
     for (const auto& dir : dirs) {
         if (!folder.empty() && std::filesystem::exists(dir / folder / file, ec)) return dir / folder / file;

@@ -13,7 +13,7 @@ namespace {
 
 std::string localTime() {
     SYSTEMTIME time{};
-    GetLocalTime(&time);
+    kelm_win32::localTime(&time);
     char text[64];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", unsigned(time.wYear), unsigned(time.wMonth),
                   unsigned(time.wDay), unsigned(time.wHour), unsigned(time.wMinute), unsigned(time.wSecond),

@@ -2,21 +2,34 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace {
 
 using ::testing::HasSubstr;
 
 int runProgram(const std::string& arguments, std::string* output) {
-    std::string command = std::string(KELM_PANEL_HOST_PROGRAM) + " " + arguments + " 2>&1";
+    // The program's path in this platform's form (under Wine a Linux path is a path on drive Z:).
+    const std::string program = std::filesystem::absolute(KELM_PANEL_HOST_PROGRAM).make_preferred().string();
+    std::string command = program + " " + arguments + " 2>&1";
+#ifdef _WIN32
+    // cmd /c drops the outer quotes of its command line: keep the command's own.
+    command = "\"" + command + "\"";
+#endif
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, n);
     int status = pclose(pipe);
+#ifdef _WIN32
+    return status;
+#else
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 TEST(Validate, PassesAWellBehavedPlugin) {

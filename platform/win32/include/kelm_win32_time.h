@@ -1,15 +1,21 @@
 // The Windows time calls of the date-time library: the workstation's local time (GetLocalTime)
 // and the conversions between calendar fields (SYSTEMTIME) and 100-nanosecond counts since
-// 1 January 1601 (FILETIME), with the Windows rules for what each conversion accepts.
+// 1 January 1601 (FILETIME), with the Windows rules for what each conversion accepts. On Windows
+// they are the real calls; on Linux this layer's own.
 //
 // The local time can be driven from outside: a host program (the panel-host simulator) installs
-// its own clock, so that components read the host's virtual time. As with the debug output, each
-// plug-in carries its own copy of this layer, and a copy with no clock of its own asks the copy
-// in the host program when that program exports kelm_win32_process_local_time.
+// its own clock, so that components read the host's virtual time; the library reads it through
+// kelm_win32::localTime. As with the debug output, each plug-in carries its own copy of this
+// layer, and a copy with no clock of its own asks the copy in the host program when that program
+// exports kelm_win32_process_local_time.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
@@ -42,8 +48,13 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime);
 // Non-zero on success. Fails for a null argument and for a count with its top bit set (negative
 // as a signed 64-bit number). Fills the day of the week.
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time);
+#endif
 
 namespace kelm_win32 {
+
+// The local time the library reads: the installed clock's, else the host program's, else
+// GetLocalTime's.
+void localTime(SYSTEMTIME* time);
 
 // Fills the local time for GetLocalTime.
 using LocalClock = std::function<void(SYSTEMTIME* time)>;

@@ -1,6 +1,6 @@
 #include "kelm_win32.h"
 
-#include <dlfcn.h>
+#include "host_program_entry.h"
 
 #include <cstdio>
 #include <utility>
@@ -17,8 +17,12 @@ void writeToInstalledSink(const char* text) {
     if (sink) {
         sink(text);
     } else {
+#ifdef _WIN32
+        OutputDebugStringA(text);
+#else
         std::fputs(text, stderr);
         std::fflush(stderr);
+#endif
     }
 }
 
@@ -26,18 +30,23 @@ using ProcessOutput = void (*)(const char*);
 
 // The copy of this layer that the host program exports, when it does and it is not this copy.
 ProcessOutput processOutput() {
-    void* found = dlsym(RTLD_DEFAULT, "kelm_win32_process_debug_output");
-    auto output = reinterpret_cast<ProcessOutput>(found);
+    auto output = kelm_win32::hostProgramEntry<ProcessOutput>("kelm_win32_process_debug_output");
     return output == &kelm_win32_process_debug_output ? nullptr : output;
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void kelm_win32_process_debug_output(const char* text) {
+KELM_PROCESS_ENTRY void kelm_win32_process_debug_output(const char* text) {
     writeToInstalledSink(text);
 }
 
-void OutputDebugStringA(const char* text) {
+#ifndef _WIN32
+void OutputDebugStringA(const char* text) { kelm_win32::debugOutput(text); }
+#endif
+
+namespace kelm_win32 {
+
+void debugOutput(const char* text) {
     if (!text) return;
     // A sink installed in this copy wins (tests of a single plug-in); otherwise the lines go to
     // the host program's sink, so that one process has one debug output.
@@ -49,8 +58,6 @@ void OutputDebugStringA(const char* text) {
     }
     writeToInstalledSink(text);
 }
-
-namespace kelm_win32 {
 
 void setDebugSink(DebugSink sink) { installedSink() = std::move(sink); }
 

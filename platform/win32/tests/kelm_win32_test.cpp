@@ -31,12 +31,21 @@ private:
 
 TEST(Win32Paths, MapsWindowsPathsByOneRule) {
     unsetenv("KELM_DRIVE_ROOT");
+#ifdef _WIN32
+    // A Windows path stays one; only a set drive root replaces the drive.
+    EXPECT_EQ(kelm_win32::mapWindowsPath("C:\\root\\sys\\dev_007.ini"), "C:\\root\\sys\\dev_007.ini");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("relative\\dir"), "relative\\dir");
+    setenv("KELM_DRIVE_ROOT", "Z:\\srv\\drive", 1);
+    EXPECT_EQ(kelm_win32::mapWindowsPath("d:\\root"), "Z:\\srv\\drive\\root");
+    EXPECT_EQ(kelm_win32::mapWindowsPath("1:\\x"), "1:\\x");  // not a drive letter
+#else
     EXPECT_EQ(kelm_win32::mapWindowsPath("C:\\root\\sys\\dev_007.ini"), "/root/sys/dev_007.ini");
     EXPECT_EQ(kelm_win32::mapWindowsPath("/already/unix"), "/already/unix");
     EXPECT_EQ(kelm_win32::mapWindowsPath("relative\\dir"), "relative/dir");
     setenv("KELM_DRIVE_ROOT", "/srv/drive", 1);
     EXPECT_EQ(kelm_win32::mapWindowsPath("d:\\root"), "/srv/drive/root");
     EXPECT_EQ(kelm_win32::mapWindowsPath("1:\\x"), "1:/x");  // not a drive letter
+#endif
     unsetenv("KELM_DRIVE_ROOT");
 }
 
@@ -45,15 +54,15 @@ TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
     folder.write("dev.ini", "[Other]\nDatabaseSize_0=1\n[database]\ndatabasesize_0=512\nLong=abcdefghij\n");
     setenv("KELM_DRIVE_ROOT", folder.path().c_str(), 1);
     char out[8];
-    EXPECT_EQ(GetPrivateProfileStringA("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini"), 3u);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini"), 3u);
     EXPECT_STREQ(out, "512");
-    EXPECT_EQ(GetPrivateProfileStringA("Database", "Missing", "dflt", out, sizeof out, "C:\\dev.ini"), 4u);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "Missing", "dflt", out, sizeof out, "C:\\dev.ini"), 4u);
     EXPECT_STREQ(out, "dflt");
-    EXPECT_EQ(GetPrivateProfileStringA("Database", "Long", "", out, sizeof out, "C:\\dev.ini"), 7u);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "Long", "", out, sizeof out, "C:\\dev.ini"), 7u);
     EXPECT_STREQ(out, "abcdefg");
-    EXPECT_EQ(GetPrivateProfileStringA("Database", "x", "0", out, sizeof out, "C:\\missing.ini"), 1u);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", out, sizeof out, "C:\\missing.ini"), 1u);
     EXPECT_STREQ(out, "0");
-    EXPECT_EQ(GetPrivateProfileStringA("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
     unsetenv("KELM_DRIVE_ROOT");
 }
 
@@ -70,13 +79,13 @@ TEST(Win32Debug, CaptureCollectsTextsAndRestoresTheSinkBefore) {
     kelm_win32::setDebugSink([&outer](const char* text) { outer += text; });
     {
         kelm_win32::DebugCapture capture;
-        OutputDebugStringA("one\n");
-        OutputDebugStringA("two");
-        OutputDebugStringA(nullptr);
+        kelm_win32::debugOutput("one\n");
+        kelm_win32::debugOutput("two");
+        kelm_win32::debugOutput(nullptr);
         EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one\n", "two"}));
         EXPECT_EQ(capture.text(), "one\ntwo");
     }
-    OutputDebugStringA("after");
+    kelm_win32::debugOutput("after");
     EXPECT_EQ(outer, "after");
     kelm_win32::setDebugSink(nullptr);
 }

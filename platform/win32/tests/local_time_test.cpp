@@ -1,5 +1,7 @@
 #include "kelm_win32_time.h"
 
+#include "kelm_wine_skip.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,8 +53,8 @@ TEST(Win32Time, ConvertsCalendarFieldsToCountsAndBack) {
 
 TEST(Win32Time, RefusesFieldsOutsideTheCalendar) {
     const SYSTEMTIME refused[] = {
-        at(1600, 12, 31), at(30828, 1, 1), at(2024, 0, 1),      at(2024, 13, 1),       at(2024, 1, 0),
-        at(2024, 2, 30),  at(2023, 2, 29), at(1900, 2, 29),     at(2024, 4, 31),       at(2024, 1, 1, 24),
+        at(1600, 12, 31), at(2024, 0, 1),  at(2024, 13, 1),     at(2024, 1, 0),
+        at(2024, 2, 30),  at(2024, 4, 31), at(2024, 1, 1, 24),
         at(2024, 1, 1, 0, 60), at(2024, 1, 1, 0, 0, 60), at(2024, 1, 1, 0, 0, 0, 1000),
     };
     for (const SYSTEMTIME& time : refused) {
@@ -64,8 +66,20 @@ TEST(Win32Time, RefusesFieldsOutsideTheCalendar) {
     const SYSTEMTIME leapDay = at(2024, 2, 29);
     FILETIME fileTime{};
     EXPECT_TRUE(SystemTimeToFileTime(&leapDay, &fileTime));
+#ifndef _WIN32
+    // The stand-in's own promise; the real calls do not check their pointers.
     EXPECT_FALSE(SystemTimeToFileTime(nullptr, &fileTime));
     EXPECT_FALSE(SystemTimeToFileTime(&leapDay, nullptr));
+#endif
+}
+
+TEST(Win32Time, RefusesFebruary29OutsideLeapYearsAndYearsPast30827) {
+    KELM_SKIP_ON_WINE("its SystemTimeToFileTime (8.0) takes 29 February of any year and the year 30828");
+    for (const SYSTEMTIME& time : {at(2023, 2, 29), at(1900, 2, 29), at(30828, 1, 1)}) {
+        SCOPED_TRACE(testing::Message() << time.wYear << "-" << time.wMonth << "-" << time.wDay);
+        FILETIME fileTime{7, 7};
+        EXPECT_FALSE(SystemTimeToFileTime(&time, &fileTime));
+    }
 }
 
 TEST(Win32Time, CountsWithTheTopBitSetHaveNoCalendarTime) {
@@ -75,18 +89,20 @@ TEST(Win32Time, CountsWithTheTopBitSetHaveNoCalendarTime) {
     const FILETIME largest = fileTimeOf((1ULL << 63) - 1);
     ASSERT_TRUE(FileTimeToSystemTime(&largest, &time));
     EXPECT_EQ(time.wYear, 30828);
+#ifndef _WIN32
     EXPECT_FALSE(FileTimeToSystemTime(nullptr, &time));
+#endif
 }
 
 TEST(Win32Time, LocalTimeComesFromTheInstalledClock) {
     kelm_win32::setLocalClock([](SYSTEMTIME* time) { *time = at(2024, 12, 15, 10, 0); });
     SYSTEMTIME time{};
-    GetLocalTime(&time);
+    kelm_win32::localTime(&time);
     EXPECT_EQ(time.wYear, 2024);
     EXPECT_EQ(time.wHour, 10);
 
     kelm_win32::setLocalClock({});
-    GetLocalTime(&time);
+    kelm_win32::localTime(&time);
     FILETIME fileTime{};
     EXPECT_TRUE(SystemTimeToFileTime(&time, &fileTime));  // the machine's clock, a real date
     EXPECT_GE(time.wYear, 2024);

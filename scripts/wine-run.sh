@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine for the tests (the build's cross-compiling emulator):
+#   wine-run.sh <prefix folder> <wine loader> <program.exe> [arguments...]
+# The prefix lives in the build tree and is made on first use (one process makes it, the others
+# wait); no debug channels; the mono and gecko install prompts are switched off, so nothing ever
+# waits for an answer; the Wine server stays up between test processes (-p), so each test pays
+# only for its own process start.
+set -euo pipefail
+prefix=$1
+loader=$2
+shift 2
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+if [ ! -f "$prefix/.ready" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    if [ ! -f "$prefix/.ready" ]; then
+      "$loader" wineboot -i >/dev/null 2>&1 || true
+      touch "$prefix/.ready"
+    fi
+  ) 9>"$prefix.lock"
+fi
+wineserver -p 2>/dev/null || true
+exec "$loader" "$@"
