@@ -1,5 +1,6 @@
 #include "recording_host.h"
 
+#include "kelm_test_support/temporary_site.h"
 #include "kelm_win32.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,14 @@ TEST(PadLabel, PadsEachLineOfARouterName) {
 }
 
 TEST(LayoutChoices, ListsLayoutFilesOnlyWithoutACurrentLayout) {
-    char pattern[] = "/tmp/kelm_layouts_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    for (const char* name : {"wide.kelm_ui", "default.kelm_ui", "notes.txt"}) std::ofstream(folder + "/" + name) << "";
+    const kelm_test_support::TemporaryFolder temporary("kelm_layouts");
+    const std::string folder = temporary.string();
+    for (const char* name : {"wide.kelm_ui", "default.kelm_ui", "notes.txt"}) temporary.write(name, "");
 
     EXPECT_EQ(layoutChoices("wide", folder.c_str()).toString('\n'), "layout=wide");
     EXPECT_EQ(layoutChoices("", folder.c_str()).toString('\n'),
               "layout=\nlayout.default.kelm_ui=false\nlayout.wide.kelm_ui=false");
     EXPECT_EQ(layoutChoices("", "/no/such/folder").toString('\n'), "layout=");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ApplyLayout, ShowsOnlyANewLayout) {

@@ -58,9 +58,7 @@ void detachDebugOutput(Host::Impl* impl) {
 Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
     : host(owner), site(std::move(siteIn)), options(std::move(opts)) {
     for (const auto& [key, value] : site.environment) {
-        const char* old = std::getenv(key.c_str());
-        previousEnvironment[key] = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv(key.c_str(), value.c_str(), 1);
+        environment.set(key, value);
     }
     attachDebugOutput(this);
     attachLocalClock(this);
@@ -69,10 +67,6 @@ Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
 Host::Impl::~Impl() {
     detachLocalClock(this);
     detachDebugOutput(this);
-    for (const auto& [key, value] : previousEnvironment) {
-        if (value) setenv(key.c_str(), value->c_str(), 1);
-        else unsetenv(key.c_str());
-    }
 }
 
 // ---- records -------------------------------------------------------------------------------------
