@@ -97,6 +97,16 @@ TEST(ComponentParams, StoreForwardAndListChildParameters) {
         "pass_params: returnComponentParams: sub.1.tally.text=a~b\n"}));
 }
 
+TEST(ComponentParams, ReturnedLinesKeepPlaceholderTextsOfKeysAndValues) {
+    kelm_win32::DebugCapture capture;
+    const kelm_componentParams params{{"1.%3.text", "%2 and %1"}, {"1.tally.text", "100%"}};
+    EXPECT_EQ(returnComponentParams("sub%2", params).toString('\n'),
+              "sub%2.1.%3.text=%2 and %1\nsub%2.1.tally.text=100%");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+        "pass_params: returnComponentParams: sub%2.1.%3.text=%2 and %1\n",
+        "pass_params: returnComponentParams: sub%2.1.tally.text=100%\n"}));
+}
+
 TEST(ComponentParams, ShortKeysForwardWithEmptyParts) {
     RecordingHost host;
     RecordingComponent component(&host, "");
