@@ -22,14 +22,23 @@ struct TallyLooks {
     kelm_string park;
 };
 
-struct DestinationKeyOptions {
-    kelm_string name;           // the plug-in's name, first word of every debug line
-    kelm_string layout;         // the layout shown at start ("layouts/<layout>.kelm_ui")
-    kelm_string layoutsFolder;  // listed by "return=all" when no layout is set
+// The key's and tally's own styles before the parent gives others.
+struct KeyStyles {
     kelm_string tallyStyle;
     kelm_string destButtonStyle;
     kelm_string destSelectedState;
     kelm_string destUnselectedState;
+};
+
+struct DestinationKeyOptions {
+    DestinationKeyOptions(const kelm_string& pluginName, const kelm_string& folder, const kelm_string& startLayout,
+                          const KeyStyles& keyStyles)
+        : name(pluginName), layoutsFolder(folder), layout(startLayout), styles(keyStyles) {}
+
+    kelm_string name;           // the plug-in's name, first word of every debug line
+    kelm_string layoutsFolder;  // listed by "return=all" when no layout is set
+    kelm_string layout;         // the layout shown at start ("layouts/<layout>.kelm_ui")
+    KeyStyles styles;
     TallyLooks tallyLooks;
     // Milliseconds between a new destination (or deviceMode) and its registration.
     int registerDelay = 1;

@@ -23,14 +23,8 @@ const int pageTxLightEntry = 8000;
 kelm_string number(int value) { return kelm_string(value); }
 
 DestinationKeyOptions keyOptions() {
-    DestinationKeyOptions options;
-    options.name = "bayXptOutKey";
-    options.layout = "bayXptOutKey_CF";
-    options.layoutsFolder = "components/Studios/bayXptOutKey/layouts";
-    options.tallyStyle = "bayXptOutTally";
-    options.destButtonStyle = "bayXptKey";
-    options.destSelectedState = "bayXptOutKey_Selected";
-    options.destUnselectedState = "bayXptOutKey_Unselected";
+    DestinationKeyOptions options("bayXptOutKey", "components/Studios/bayXptOutKey/layouts", "bayXptOutKey_CF",
+                                  {"bayXptOutTally", "bayXptKey", "bayXptOutKey_Selected", "bayXptOutKey_Unselected"});
     // The tally's highway and park looks are the parent's (Tally_Changed and its siblings).
     options.registerDelay = 10;
     options.keyControls << "dest" << "tally" << "Queue_State" << titleControl << onAirControl;

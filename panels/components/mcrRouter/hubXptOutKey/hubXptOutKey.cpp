@@ -9,14 +9,9 @@ const char* const labelChild = "vesklabel";
 const char* const packagesChild = "SCE_PTI";
 
 DestinationKeyOptions keyOptions() {
-    DestinationKeyOptions options;
-    options.name = "hubXptOutKey";
-    options.layout = "hubXptOutKey1";
-    options.layoutsFolder = "components/mcrRouter/hubXptOutKey/layouts";
-    options.tallyStyle = "mcrRtrDestTally";
-    options.destButtonStyle = "mcrRtrButton";
-    options.destSelectedState = "hubXptOutKey_Selected";
-    options.destUnselectedState = "hubXptOutKey_Unselected";
+    DestinationKeyOptions options(
+        "hubXptOutKey", "components/mcrRouter/hubXptOutKey/layouts", "hubXptOutKey1",
+        {"mcrRtrDestTally", "mcrRtrButton", "hubXptOutKey_Selected", "hubXptOutKey_Unselected"});
     options.tallyLooks = {"mcrMRtrTally_Changed", "mcrMRtrTally_InHwy", "mcrMRtrTally_Normal", "mcrRtrDestTally_Park"};
     options.registerDelay = 1;
     options.keyControls << "dest" << "tally" << labelChild << "Queue_State";
