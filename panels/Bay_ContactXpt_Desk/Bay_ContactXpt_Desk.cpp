@@ -14,13 +14,9 @@ const char* const take = "TAKE";
 const char* const destTrace = "Dest_Trace";
 const char* const park = "PARK";
 
-const char* const sourceIndexText = "101";
-const char* const sourceNameText = "103";
 const char* const sourceDeviceText = "104";
 const char* const sourceContactText = "105";
 const char* const sourceGpiView = "106";
-const char* const destIndexText = "111";
-const char* const destNameText = "113";
 const char* const destDeviceText = "114";
 const char* const destContactText = "115";
 const char* const routedGpiView = "116";
@@ -28,8 +24,6 @@ const char* const routedGpiView = "116";
 const char* const parkSelected = "GPI_source_selected";
 const char* const parkDeselected = "GPI_source_deselected";
 
-const int sourceLongNames = 2;
-const int destLongNames = 3;
 const int sourceGpiEntries = 4;
 const int destGpiEntries = 5;
 const int parkSource = 0;
@@ -38,12 +32,9 @@ const int parkSource = 0;
 
 Bay_ContactXpt_Desk::Bay_ContactXpt_Desk(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path),
-      routerDevice(0),
-      groupDatabase(8),
+      pickers(*this),
       sourceGroup(0),
-      destGroup(0),
-      source(0),
-      dest(0) {
+      destGroup(0) {
     panelShow(ownPanel, "Bay_ContactXpt_Desk.kelm_ui");
     setSize(1280, 1024);
     setSize(ownPanel);
@@ -55,42 +46,13 @@ void Bay_ContactXpt_Desk::put(const kelm_string& param, const kelm_string& value
 }
 
 void Bay_ContactXpt_Desk::startUp() {
-    routerInstance = getOpsAreaSetting("GPIRouter");
-    lookupInstance(routerInstance, &routerDevice, nullptr);
-    debug("Bay_ContactXpt_Desk >>>>>> Rtr Instance=%1, RtrDev=%2", routerInstance, kelm_string(routerDevice));
-
-    const kelm_string device(routerDevice);
-    const kelm_string groups(groupDatabase);
-    put("instance", routerInstance, take);
-    put("instance", routerInstance, destGrid);
-    put("instance", routerInstance, destTrace);
-
-    put("instance", routerInstance, sourceGroups);
-    put("mapoffset", "2400", sourceGroups);
-    put("mapdb", groups, sourceGroups);
-    put("device.map", device, sourceGroups);
-    put("namesdb", groups, sourceGroups);
-    put("namesoffset", "2000", sourceGroups);
-    put("page", "1", sourceGroups);
-
-    put("instance", routerInstance, sourceGrid);
-    put("mapdb", groups, sourceGrid);
-    put("device.map", device, sourceGrid);
-    put("namesdb", "0", sourceGrid);
-    put("pageoffset", "0", sourceGrid);
-    put("page", "1", sourceGrid);
-
-    put("instance", routerInstance, destGroups);
-    put("mapdb", groups, destGroups);
-    put("device.map", device, destGroups);
-    put("namesdb", groups, destGroups);
-    put("namesoffset", "3000", destGroups);
-    put("mapoffset", "3400", destGroups);
-
-    // Each group selector answers as if its first key had been released; the index event that
-    // follows gives the grids their first page.
-    put("button.1", "released", sourceGroups);
-    put("button.1", "released", destGroups);
+    pickers.readRouter("GPIRouter");
+    debug("Bay_ContactXpt_Desk >>>>>> Rtr Instance=%1, RtrDev=%2", pickers.routerInstance(),
+          kelm_string(pickers.routerDevice()));
+    put("instance", pickers.routerInstance(), take);
+    put("instance", pickers.routerInstance(), destGrid);
+    put("instance", pickers.routerInstance(), destTrace);
+    pickers.configurePickers();
 }
 
 void Bay_ContactXpt_Desk::buttonCallback(buttonNotify* notify) {
@@ -105,37 +67,32 @@ void Bay_ContactXpt_Desk::buttonCallback(buttonNotify* notify) {
         sourceGroup = value.toInt();
         put("page", kelm_string(sourceGroup), sourceGrid);
         put("statesheet", parkDeselected, park);
-        put("text", "", sourceIndexText);
-        put("text", "", sourceNameText);
+        pickers.clearSource();
     } else if (id == destGroups && event == "index") {
         destGroup = value.toInt();
         put("page", kelm_string(destGroup), destGrid);
-        put("text", "", destIndexText);
-        put("text", "", destNameText);
+        pickers.clearDestination();
         // The routed source belonged to a destination of the old group.
         put("device", "0", routedGpiView);
         put("slot", "0", routedGpiView);
     } else if (id == sourceGrid && event == "index") {
-        source = value.toInt();
-        sourceSelected();
+        sourceSelected(value.toInt());
         put("statesheet", parkDeselected, park);
     } else if (id == destGrid && event == "dest") {
-        dest = value.toInt();
-        destinationSelected();
+        destinationSelected(value.toInt());
     } else if (id == destGrid && event == "tally") {
         put("destTally", value, take);
         showRoutedSource(value);
     } else if (id == park && value == "released") {
         put("statesheet", parkSelected, park);
         put("index", kelm_string(parkSource), sourceGrid);
-        source = parkSource;
-        sourceSelected();
+        sourceSelected(parkSource);
     }
 }
 
 Bay_ContactXpt_Desk::GpiEntry Bay_ContactXpt_Desk::readGpiEntry(int database, int index) {
     GpiEntry entry;
-    routerName(routerDevice, database, index, entry.text);
+    routerName(pickers.routerDevice(), database, index, entry.text);
     // The first field is not used; a missing field reads as empty.
     const kelm_stringlist fields(entry.text, ',');
     entry.device = fields[1];
@@ -143,14 +100,8 @@ Bay_ContactXpt_Desk::GpiEntry Bay_ContactXpt_Desk::readGpiEntry(int database, in
     return entry;
 }
 
-void Bay_ContactXpt_Desk::sourceSelected() {
-    put("text", kelm_string(source), sourceIndexText);
-    sourceLongName = kelm_string();
-    routerName(routerDevice, sourceLongNames, source, sourceLongName);
-    put("text", sourceLongName, sourceNameText);
-    put("source", kelm_string(source), take);
-    put("index", kelm_string(source), sourceGrid);
-
+void Bay_ContactXpt_Desk::sourceSelected(int source) {
+    pickers.selectSource(source);
     sourceGpi = readGpiEntry(sourceGpiEntries, source);
     put("text", sourceGpi.device, sourceDeviceText);
     put("text", sourceGpi.contact, sourceContactText);
@@ -158,14 +109,8 @@ void Bay_ContactXpt_Desk::sourceSelected() {
     put("slot", sourceGpi.contact, sourceGpiView);
 }
 
-void Bay_ContactXpt_Desk::destinationSelected() {
-    put("text", kelm_string(dest), destIndexText);
-    destLongName = kelm_string();
-    routerName(routerDevice, destLongNames, dest, destLongName);
-    put("text", destLongName, destNameText);
-    put("dest", kelm_string(dest), take);
-    put("dest", kelm_string(dest), destTrace);
-
+void Bay_ContactXpt_Desk::destinationSelected(int dest) {
+    pickers.selectDestination(dest);
     destGpi = readGpiEntry(destGpiEntries, dest);
     put("text", destGpi.device, destDeviceText);
     put("text", destGpi.contact, destContactText);

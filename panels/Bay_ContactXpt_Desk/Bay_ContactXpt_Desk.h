@@ -1,9 +1,12 @@
 // The full-screen GPI router screen of a studio: an XY panel whose sources and destinations are
 // GPI contacts. Beside the chosen source and destination it shows the GPI device and contact
 // the router's databases 4 and 5 give for them, and PARK chooses the park source 0.
+// The start-up and picker handling it shares with the other XY router screen live in
+// XyRouterPickers.
 #pragma once
 
 #include "kelm_script_helper.h"
+#include "kelm_xy_router_pickers.h"
 
 class Bay_ContactXpt_Desk : public kelm_script_helper {
 public:
@@ -23,21 +26,15 @@ private:
     };
 
     void startUp();
-    void sourceSelected();
-    void destinationSelected();
+    void sourceSelected(int source);
+    void destinationSelected(int dest);
     void showRoutedSource(const kelm_string& tally);
     GpiEntry readGpiEntry(int database, int index);
     void put(const kelm_string& param, const kelm_string& value, const kelm_string& control);
 
-    kelm_string routerInstance;
-    int routerDevice;
-    int groupDatabase;
+    XyRouterPickers pickers;
     int sourceGroup;
     int destGroup;
-    int source;
-    int dest;
-    kelm_string sourceLongName;
-    kelm_string destLongName;
     GpiEntry sourceGpi;
     GpiEntry destGpi;
     GpiEntry routedGpi;

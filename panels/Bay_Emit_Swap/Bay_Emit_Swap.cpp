@@ -254,11 +254,26 @@ void Bay_Emit_Swap::showAllOutputsTallies() {
         textPut("statesheet", deselectedLook, ownPanel, look.tally);
     }
     for (const AllOutputsLook& look : allOutputsLooks) {
-        if (outputModes.valueCount(look.mode) == outputCount) {
+        if (allUsedOutputsIn(look.mode)) {
             textPut("statesheet", selectedLook, ownPanel, look.tally);
             return;
         }
     }
+}
+
+// An output the screen shows: it has a place on the screen and a changeover GPI.
+bool Bay_Emit_Swap::isUsedOutput(int n) const { return n <= outputSlots && outputGpis[n - 1].toInt() >= 1; }
+
+// Only the used outputs count: an unused one (an item 0 between used ones) never reports a mode,
+// and its "0" would keep the tally dark for good.
+bool Bay_Emit_Swap::allUsedOutputsIn(const kelm_string& mode) const {
+    int used = 0;
+    for (int n = 1; n <= outputCount; ++n) {
+        if (!isUsedOutput(n)) continue;
+        if (outputModes[n - 1] != mode) return false;
+        ++used;
+    }
+    return used > 0;
 }
 
 void Bay_Emit_Swap::switchGpi(const char* what, GpiOutput output, bool state) {

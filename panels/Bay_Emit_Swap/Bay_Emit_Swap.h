@@ -31,6 +31,8 @@ private:
     void modeReported(const kelm_string& id, const kelm_string& mode);
     void allOutputsTo(const kelm_string& mode);
     void showAllOutputsTallies();
+    bool isUsedOutput(int n) const;
+    bool allUsedOutputsIn(const kelm_string& mode) const;
     void armKeys();
     void disarmKeys();
     void switchGpi(const char* what, GpiOutput output, bool state);

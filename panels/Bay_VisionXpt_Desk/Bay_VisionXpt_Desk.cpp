@@ -12,9 +12,6 @@ const int lockHoldMs = 2000;
 // The lock infodriver keeps the lock state of destination d at slot d + 1000.
 const int lockSlotOffset = 1000;
 
-const int sourceLongNames = 2;
-const int destLongNames = 3;
-
 const char* const released = "released";
 const char* const pressed = "pressed";
 
@@ -22,14 +19,11 @@ const char* const pressed = "pressed";
 
 Bay_VisionXpt_Desk::Bay_VisionXpt_Desk(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path),
-      routerDevice(0),
+      pickers(*this),
       lockDevice(0),
       lockState(0),
-      groupDatabase(8),
       sourceGroup(0),
-      destGroup(0),
-      source(0),
-      dest(0) {
+      destGroup(0) {
     panelShow(ownPanel, "Bay_VisionXpt_Desk.kelm_ui");
     setSize(1280, 1024);
     setSize(ownPanel);
@@ -37,11 +31,10 @@ Bay_VisionXpt_Desk::Bay_VisionXpt_Desk(kelm_client_callback* host, const char* p
 }
 
 void Bay_VisionXpt_Desk::startUp() {
-    routerInstance = getOpsAreaSetting("HDRouter");
+    pickers.readRouter("HDRouter");
     lockInstance = getOpsAreaSetting("HDRouter_DestLock");
-
-    lookupInstance(routerInstance, &routerDevice, nullptr);
-    debug("Bay_VisionXpt_Desk >>>>>> Rtr Instance=%1, RtrLockingID Instance=%2", routerInstance, lockInstance);
+    debug("Bay_VisionXpt_Desk >>>>>> Rtr Instance=%1, RtrLockingID Instance=%2", pickers.routerInstance(),
+          lockInstance);
     lookupInstance(lockInstance, &lockDevice, nullptr);
 
     configureChildren();
@@ -50,48 +43,15 @@ void Bay_VisionXpt_Desk::startUp() {
 }
 
 void Bay_VisionXpt_Desk::configureChildren() {
-    // The order matters to the pickers: each group selector gets its maps before the press of
-    // its first key, whose index event gives the grids their first page.
-    const kelm_string device(routerDevice);
-    const kelm_string database(groupDatabase);
-    struct Param {
-        const char* control;
-        const char* name;
-        kelm_string value;
-    };
-    const Param params[] = {
-        {"TAKE", "instance", routerInstance},
-        {"Dest_Grid", "instance", routerInstance},
-        {"Dest_Grid", "instance.lock", lockInstance},
-        {"Dest_Trace", "instance", routerInstance},
-        {"SCE_AZ_LIST", "instance", routerInstance},
-        {"DEST_AZ_LIST", "instance", routerInstance},
-        {"CONSOLE_WATCH", "instance", routerInstance},
-        {"Sce_Groups", "instance", routerInstance},
-        {"Sce_Groups", "mapoffset", "2400"},
-        {"Sce_Groups", "mapdb", database},
-        {"Sce_Groups", "device.map", device},
-        {"Sce_Groups", "namesdb", database},
-        {"Sce_Groups", "namesoffset", "2000"},
-        {"Sce_Groups", "page", "1"},
-        {"Sce_Grid", "instance", routerInstance},
-        {"Sce_Grid", "mapdb", database},
-        {"Sce_Grid", "device.map", device},
-        {"Sce_Grid", "namesdb", "0"},
-        {"Sce_Grid", "pageoffset", "0"},
-        {"Sce_Grid", "page", "1"},
-        {"Dest_Groups", "instance", routerInstance},
-        {"Dest_Groups", "mapdb", database},
-        {"Dest_Groups", "device.map", device},
-        {"Dest_Groups", "namesdb", database},
-        {"Dest_Groups", "namesoffset", "3000"},
-        {"Dest_Groups", "mapoffset", "3400"},
-        {"Sce_Groups", "button.1", released},
-        {"Dest_Groups", "button.1", released},
-    };
-    for (const Param& param : params) {
-        textPut(param.name, param.value, ownPanel, param.control);
-    }
+    const kelm_string& router = pickers.routerInstance();
+    textPut("instance", router, ownPanel, "TAKE");
+    textPut("instance", router, ownPanel, "Dest_Grid");
+    textPut("instance.lock", lockInstance, ownPanel, "Dest_Grid");
+    textPut("instance", router, ownPanel, "Dest_Trace");
+    textPut("instance", router, ownPanel, "SCE_AZ_LIST");
+    textPut("instance", router, ownPanel, "DEST_AZ_LIST");
+    textPut("instance", router, ownPanel, "CONSOLE_WATCH");
+    pickers.configurePickers();
 }
 
 kelm_string Bay_VisionXpt_Desk::parentCallback(parentNotify* notify) {
@@ -113,27 +73,23 @@ bool Bay_VisionXpt_Desk::handleChildEvent(const kelm_string& id, const kelm_stri
     if (id == "Sce_Groups" && name == "index") {
         sourceGroup = value.toInt();
         textPut("page", value, ownPanel, "Sce_Grid");
-        textPut("text", "", ownPanel, "101");
-        textPut("text", "", ownPanel, "103");
+        pickers.clearSource();
     } else if (id == "Dest_Groups" && name == "index") {
         destGroup = value.toInt();
         textPut("page", value, ownPanel, "Dest_Grid");
-        textPut("text", "", ownPanel, "111");
-        textPut("text", "", ownPanel, "113");
+        pickers.clearDestination();
     } else if ((id == "Sce_Grid" || id == "SCE_AZ_LIST") && name == "index") {
-        source = value.toInt();
-        sourceSelected();
+        sourceSelected(value.toInt());
     } else if (id == "Dest_Grid" && name == "dest") {
-        dest = value.toInt();
-        destinationSelected();
+        destinationSelected(value.toInt());
     } else if (id == "Dest_Grid" && name == "tally") {
         textPut("destTally", value, ownPanel, "TAKE");
     } else if ((id == "SCE_AZ_LIST" || id == "DEST_AZ_LIST") && name == "command" && value == "close") {
         controlHide(ownPanel, id);
     } else if (id == "DEST_AZ_LIST" && name == "index") {
-        dest = value.toInt();
+        const int dest = value.toInt();
         textPut("selected", kelm_string(dest), ownPanel, "Dest_Grid");
-        destinationSelected();
+        destinationSelected(dest);
     } else {
         return false;
     }
@@ -156,24 +112,13 @@ void Bay_VisionXpt_Desk::followKeyValue(const kelm_string& id, const kelm_string
     }
 }
 
-void Bay_VisionXpt_Desk::sourceSelected() {
-    textPut("text", kelm_string(source), ownPanel, "101");
-    // Cleared first: a source without a name must not show the previous source's name.
-    sourceLongName = kelm_string();
-    routerName(routerDevice, sourceLongNames, source, sourceLongName);
-    textPut("text", sourceLongName, ownPanel, "103");
-    textPut("source", kelm_string(source), ownPanel, "TAKE");
-    textPut("index", kelm_string(source), ownPanel, "Sce_Grid");
+void Bay_VisionXpt_Desk::sourceSelected(int source) {
+    pickers.selectSource(source);
     textPut("source", kelm_string(source), ownPanel, "CONSOLE_WATCH");
 }
 
-void Bay_VisionXpt_Desk::destinationSelected() {
-    textPut("text", kelm_string(dest), ownPanel, "111");
-    destLongName = kelm_string();
-    routerName(routerDevice, destLongNames, dest, destLongName);
-    textPut("text", destLongName, ownPanel, "113");
-    textPut("dest", kelm_string(dest), ownPanel, "TAKE");
-    textPut("dest", kelm_string(dest), ownPanel, "Dest_Trace");
+void Bay_VisionXpt_Desk::destinationSelected(int dest) {
+    pickers.selectDestination(dest);
     // The previous destination's lock value says nothing about this one; until its own slot
     // answers it counts as free.
     lockState = 0;
@@ -182,7 +127,7 @@ void Bay_VisionXpt_Desk::destinationSelected() {
 }
 
 int Bay_VisionXpt_Desk::lockSlot() const {
-    return dest + lockSlotOffset;
+    return pickers.dest() + lockSlotOffset;
 }
 
 void Bay_VisionXpt_Desk::revertiveCallback(revertiveNotify* notify) {
@@ -207,9 +152,9 @@ void Bay_VisionXpt_Desk::timerCallback(int id) {
 void Bay_VisionXpt_Desk::toggleLock() {
     // Without a lock infodriver or a chosen destination the write would land on some other
     // device's or destination's slot.
-    if (lockDevice <= 0 || dest <= 0) {
+    if (lockDevice <= 0 || pickers.dest() <= 0) {
         debug("Bay_VisionXpt_Desk no lock written (lock device %1, dest %2)", kelm_string(lockDevice),
-              kelm_string(dest));
+              kelm_string(pickers.dest()));
         return;
     }
     infoWrite(lockDevice, kelm_string(1 - lockState), lockSlot(), false);

@@ -3,9 +3,12 @@
 // take component, and holds a destination key for two seconds to lock or unlock it against
 // takes. The screen only wires its children together; of the devices it reads router names and
 // reads and writes the destination lock slots. It is always a root and notifies nobody.
+// The start-up and picker handling it shares with the other XY router screen live in
+// XyRouterPickers.
 #pragma once
 
 #include "kelm_script_helper.h"
+#include "kelm_xy_router_pickers.h"
 
 class Bay_VisionXpt_Desk : public kelm_script_helper {
 public:
@@ -21,21 +24,15 @@ private:
     void configureChildren();
     bool handleChildEvent(const kelm_string& id, const kelm_string& name, const kelm_string& value);
     void followKeyValue(const kelm_string& id, const kelm_string& value);
-    void sourceSelected();
-    void destinationSelected();
+    void sourceSelected(int source);
+    void destinationSelected(int dest);
     void toggleLock();
     int lockSlot() const;
 
-    kelm_string routerInstance;
+    XyRouterPickers pickers;
     kelm_string lockInstance;
-    int routerDevice;
     int lockDevice;
     int lockState;
-    int groupDatabase;
     int sourceGroup;
     int destGroup;
-    int source;
-    int dest;
-    kelm_string sourceLongName;
-    kelm_string destLongName;
 };

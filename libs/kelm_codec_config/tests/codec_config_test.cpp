@@ -1,5 +1,7 @@
 #include "kelm_codec_config.h"
 
+#include "kelm_test_support/temporary_site.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,12 +16,7 @@ namespace {
 class CodecTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kelm_codec_config_XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directories(root_ + "/site/config/tree");
-        setenv("ZD_ROOT", root_.c_str(), 1);
-        setenv("ZD_SYSTEM", "site", 1);
-        std::ofstream(root_ + "/site/config/tree/codecs.xml") << R"(<tree>
+        site_.write("config/tree/codecs.xml", R"(<tree>
   <instances>
     <instance id="codec1" alt_id="ISDN 1" type="Zephyr" number="0207" sce_mono="42" CF="4097"
               StatusIDOffset="7" CommsInstance="comms1" CallTimerSlot="300"/>
@@ -40,15 +37,10 @@ protected:
     <Dial param_name="Control" value="DIAL"/>
   </Zephyr></AudioCodecs></object_settings>
   <ISDN_ZDC><cause id="16" value="Normal clearing"/></ISDN_ZDC>
-</tree>)";
-    }
-    void TearDown() override {
-        unsetenv("ZD_ROOT");
-        unsetenv("ZD_SYSTEM");
-        fs::remove_all(root_);
+</tree>)");
     }
 
-    std::string root_;
+    kelm_test_support::TemporarySite site_{"site", "", "kelm_codec_config"};
 };
 
 TEST_F(CodecTree, ReadsTheInstanceAttributes) {

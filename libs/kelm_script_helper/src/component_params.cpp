@@ -44,7 +44,8 @@ bool applyLayout(const kelm_string& panel, kelm_string& storedLayout, kelm_scrip
 kelm_stringlist returnComponentParams(const kelm_string& prefix, const kelm_componentParams& params) {
     kelm_stringlist lines;
     for (const auto& [key, value] : params) {
-        lines << kelm_string("%1.%2=%3").arg(prefix).arg(key).arg(value);
+        // Joined in one pass: a key or value holding "%n" is data, not a placeholder to fill.
+        lines << prefix + "." + key + "=" + value;
         kelm_script_helper::debug("pass_params: returnComponentParams: %1.%2=%3\n", prefix, key, value);
     }
     return lines;

@@ -1,5 +1,6 @@
 #include "recording_host.h"
 
+#include "kelm_test_support/temporary_site.h"
 #include "kelm_win32.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,14 @@ TEST(PadLabel, PadsEachLineOfARouterName) {
 }
 
 TEST(LayoutChoices, ListsLayoutFilesOnlyWithoutACurrentLayout) {
-    char pattern[] = "/tmp/kelm_layouts_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    for (const char* name : {"wide.kelm_ui", "default.kelm_ui", "notes.txt"}) std::ofstream(folder + "/" + name) << "";
+    const kelm_test_support::TemporaryFolder temporary("kelm_layouts");
+    const std::string folder = temporary.string();
+    for (const char* name : {"wide.kelm_ui", "default.kelm_ui", "notes.txt"}) temporary.write(name, "");
 
     EXPECT_EQ(layoutChoices("wide", folder.c_str()).toString('\n'), "layout=wide");
     EXPECT_EQ(layoutChoices("", folder.c_str()).toString('\n'),
               "layout=\nlayout.default.kelm_ui=false\nlayout.wide.kelm_ui=false");
     EXPECT_EQ(layoutChoices("", "/no/such/folder").toString('\n'), "layout=");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ApplyLayout, ShowsOnlyANewLayout) {
@@ -95,6 +95,16 @@ TEST(ComponentParams, StoreForwardAndListChildParameters) {
         "pass_params: setComponentParam:  panel=2 id=child  param=text  value=a=b\n",
         "pass_params: returnComponentParams: sub.1.lamp.colour.led=red\n",
         "pass_params: returnComponentParams: sub.1.tally.text=a~b\n"}));
+}
+
+TEST(ComponentParams, ReturnedLinesKeepPlaceholderTextsOfKeysAndValues) {
+    kelm_win32::DebugCapture capture;
+    const kelm_componentParams params{{"1.%3.text", "%2 and %1"}, {"1.tally.text", "100%"}};
+    EXPECT_EQ(returnComponentParams("sub%2", params).toString('\n'),
+              "sub%2.1.%3.text=%2 and %1\nsub%2.1.tally.text=100%");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+        "pass_params: returnComponentParams: sub%2.1.%3.text=%2 and %1\n",
+        "pass_params: returnComponentParams: sub%2.1.tally.text=100%\n"}));
 }
 
 TEST(ComponentParams, ShortKeysForwardWithEmptyParts) {

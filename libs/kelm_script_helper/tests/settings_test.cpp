@@ -1,20 +1,33 @@
 #include "recording_host.h"
-#include "site_folder.h"
 
+#include "kelm_test_support/temporary_site.h"
 #include "kelm_win32.h"
+
+#include <gtest/gtest.h>
+
+// A temporary site for the settings readers: ZD_ROOT, ZD_SYSTEM and ZD_WORKSTATION point at it
+// while the fixture lives.
+class SiteFolder : public ::testing::Test {
+protected:
+    // Writes a file below the site's system folder.
+    void write(const std::string& name, const std::string& content) { site_.write(name, content); }
+    kelm_test_support::ScopedEnvironment& environment() { return site_.environment(); }
+
+    kelm_test_support::TemporarySite site_{"sys", "3"};
+};
 
 TEST(Settings, WorkstationComesFromTheEnvironment) {
     struct Case { const char* value; int workstation; };
     const Case cases[] = {{nullptr, 0}, {"12", 12}, {"word", 0}, {"7b", 7}, {"", 0}};
+    kelm_test_support::ScopedEnvironment environment;
     for (const Case& c : cases) {
         if (c.value) {
-            setenv("ZD_WORKSTATION", c.value, 1);
+            environment.set("ZD_WORKSTATION", c.value);
         } else {
-            unsetenv("ZD_WORKSTATION");
+            environment.unset("ZD_WORKSTATION");
         }
         EXPECT_EQ(kelm_script_helper::getWorkstation(), c.workstation) << (c.value ? c.value : "(unset)");
     }
-    unsetenv("ZD_WORKSTATION");
 }
 
 using DatabaseSize = SiteFolder;
@@ -27,22 +40,20 @@ TEST_F(DatabaseSize, ReadsTheDeviceIniFile) {
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 2), 0);
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(1234, 6), 2000);
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(8, 0), 0);
-    unsetenv("ZD_SYSTEM");
+    environment().unset("ZD_SYSTEM");
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 0);
 }
 
 TEST_F(DatabaseSize, MapsADriveRootedSiteThroughTheDriveRoot) {
     write("config/system/dev_007.ini", "[Database]\nDatabaseSize_0=64\n");
-    setenv("KELM_DRIVE_ROOT", root_.c_str(), 1);
-    setenv("ZD_ROOT", "C:\\", 1);
+    environment().set("KELM_DRIVE_ROOT", site_.root().string());
+    environment().set("ZD_ROOT", "C:\\");
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 64);
-    unsetenv("KELM_DRIVE_ROOT");
 }
 
 class TreeSettings : public SiteFolder {
 protected:
     void SetUp() override {
-        SiteFolder::SetUp();
         write("config/tree/site.xml", R"(<tree>
   <workstation_settings>
     <workstation id="3">
@@ -67,9 +78,9 @@ TEST_F(TreeSettings, ReadTheFirstMatchingChild) {
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "12");
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("missing"), "");
 
-    setenv("ZD_WORKSTATION", "4", 1);  // an ops area without a node
+    environment().set("ZD_WORKSTATION", "4");  // an ops area without a node
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
-    setenv("ZD_WORKSTATION", "99", 1);
+    environment().set("ZD_WORKSTATION", "99");
     EXPECT_EQ(kelm_script_helper::getWorkstationSetting("ops_area"), "");
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
 }

@@ -1,5 +1,7 @@
 #include "zdConfig.h"
 
+#include "kelm_test_support/temporary_site.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,47 +16,36 @@ namespace {
 class ConfigDrive : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zdconfig_XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("KELM_DRIVE_ROOT", root.c_str(), 1);
-        for (const char* name : {"ZD_ROOT", "ZD_SYSTEM", "ZD_WORKSTATION", "WINDIR"}) unsetenv(name);
+        environment.set("KELM_DRIVE_ROOT", drive.string());
+        for (const char* name : {"ZD_ROOT", "ZD_SYSTEM", "ZD_WORKSTATION", "WINDIR"}) environment.unset(name);
     }
-    void TearDown() override {
-        std::system(("rm -rf " + root).c_str());
-        unsetenv("KELM_DRIVE_ROOT");
-        for (const char* name : {"ZD_ROOT", "ZD_SYSTEM", "ZD_WORKSTATION", "WINDIR"}) unsetenv(name);
-    }
-    void write(const std::string& relative, const std::string& text) {
-        std::string path = root;
-        size_t start = 0;
-        for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1)
-            mkdir((root + "/" + relative.substr(0, slash)).c_str(), 0755);
-        std::ofstream(root + "/" + relative) << text;
-    }
-    std::string root;
+    void write(const std::string& relative, const std::string& text) { drive.write(relative, text); }
+
+    kelm_test_support::TemporaryFolder drive{"zdconfig"};
+    kelm_test_support::ScopedEnvironment environment;
 };
 
 TEST_F(ConfigDrive, ConfigurationFolderPrefersTheSystemRootThenConfigPathThenWindir) {
     write("kelm_config.ini", "[Config]\nConfigPath=E:\\cfg\n");
-    setenv("WINDIR", "C:\\WINDOWS", 1);
-    setenv("ZD_ROOT", "D:\\sys", 1);
-    setenv("ZD_SYSTEM", "main", 1);
+    environment.set("WINDIR", "C:\\WINDOWS");
+    environment.set("ZD_ROOT", "D:\\sys");
+    environment.set("ZD_SYSTEM", "main");
     EXPECT_EQ(zdConfig::configurationFolder(), "D:\\sys\\main\\config");
     EXPECT_FALSE(zdConfig::hasConfigPath());
 
-    setenv("ZD_SYSTEM", "", 1);  // empty counts as unset
+    environment.set("ZD_SYSTEM", "");  // empty counts as unset
     EXPECT_TRUE(zdConfig::hasConfigPath());
     EXPECT_EQ(zdConfig::configurationFolder(), "E:\\cfg");
 
     write("kelm_config.ini", "[Config]\n");
     EXPECT_EQ(zdConfig::configurationFolder(), "C:\\WINDOWS");
-    unsetenv("WINDIR");
+    environment.unset("WINDIR");
     EXPECT_EQ(zdConfig::configurationFolder(), "");
 }
 
 TEST_F(ConfigDrive, WorkstationSearchOrder) {
-    setenv("ZD_ROOT", "D:\\sys", 1);
-    setenv("ZD_SYSTEM", "main", 1);
+    environment.set("ZD_ROOT", "D:\\sys");
+    environment.set("ZD_SYSTEM", "main");
     write("sys/main/config/vantry.ini", "[Network]\nWorkstation=0\n");
     write("sys/main/config/hostbase.ini", "[System]\nWorkstation=31\n");
     write("sys/main/config/system/kelm_system.ini", "[Network]\nWorkstation=0\n");
@@ -65,14 +56,14 @@ TEST_F(ConfigDrive, WorkstationSearchOrder) {
     write("sys/main/config/system/kelm_system.ini", "[Network]\nWorkstation=9\n");
     EXPECT_EQ(zdConfig::workstationNumber(), 9);
 
-    setenv("ZD_WORKSTATION", "17", 1);
+    environment.set("ZD_WORKSTATION", "17");
     EXPECT_EQ(zdConfig::workstationNumber(), 17);
-    setenv("ZD_WORKSTATION", "abc", 1);  // present but not a number ends the search
+    environment.set("ZD_WORKSTATION", "abc");  // present but not a number ends the search
     EXPECT_EQ(zdConfig::workstationNumber(), 0);
 
     // Without the system root ZD_WORKSTATION is not looked at.
-    unsetenv("ZD_ROOT");
-    setenv("ZD_WORKSTATION", "17", 1);
+    environment.unset("ZD_ROOT");
+    environment.set("ZD_WORKSTATION", "17");
     write("kelm_config.ini", "[Config]\nConfigPath=D:\\sys\\main\\config\n");
     EXPECT_EQ(zdConfig::workstationNumber(), 22);
 }

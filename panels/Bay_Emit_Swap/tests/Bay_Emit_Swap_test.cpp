@@ -206,6 +206,26 @@ TEST(BayEmitSwap, AllOutputsTalliesFollowTheReportedModes) {
     }
 }
 
+TEST(BayEmitSwap, AllOutputsTalliesCountOnlyTheUsedOutputs) {
+    Settings settings = fullStudio();
+    settings["Vis_2x1_OP"] = "11,0,13";
+    settings.erase("Vis_2x1_Dests");
+    TestHost host(studioSite(settings));
+    Component& swap = screen(host);
+    swap.forceEvent("1", "VIS_1", "currentmode=normal");
+    swap.forceEvent("1", "VIS_3", "currentmode=normal");
+    host.runUntilIdle();
+    EXPECT_EQ(swap.property("1", "NORMAL_ALL_TALLY", "statesheet"), "StdOp_Changeover_selected");
+
+    // The unused output's own report does not count either way.
+    swap.forceEvent("1", "VIS_2", "currentmode=bars");
+    host.runUntilIdle();
+    EXPECT_EQ(swap.property("1", "NORMAL_ALL_TALLY", "statesheet"), "StdOp_Changeover_selected");
+    swap.forceEvent("1", "VIS_3", "currentmode=bypass");
+    host.runUntilIdle();
+    EXPECT_EQ(swap.property("1", "NORMAL_ALL_TALLY", "statesheet"), "StdOp_Changeover_deselected");
+}
+
 TEST(BayEmitSwap, AudioAndKeyerBypassSwitchTheirGpis) {
     TestHost host(studioSite(fullStudio()));
     Component& swap = armed(host);

@@ -1,5 +1,7 @@
 #include "kelm_config.h"
 
+#include "kelm_test_support/temporary_site.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,23 +16,10 @@ namespace {
 // A site folder with a configuration tree, selected through ZD_ROOT and ZD_SYSTEM.
 class ConfigTree : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kelm_config_XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directories(root_ + "/site/config/tree");
-        setenv("ZD_ROOT", root_.c_str(), 1);
-        setenv("ZD_SYSTEM", "site", 1);
-    }
-    void TearDown() override {
-        unsetenv("ZD_ROOT");
-        unsetenv("ZD_SYSTEM");
-        fs::remove_all(root_);
-    }
-    void write(const std::string& name, const std::string& xml) {
-        std::ofstream(root_ + "/site/config/tree/" + name) << xml;
-    }
+    ConfigTree() { fs::create_directories(site_.systemFolder() / "config/tree"); }
+    void write(const std::string& name, const std::string& xml) { site_.write("config/tree/" + name, xml); }
 
-    std::string root_;
+    kelm_test_support::TemporarySite site_{"site", "", "kelm_config"};
 };
 
 const char* const sampleTree = R"(<tree>
@@ -100,6 +89,6 @@ TEST_F(ConfigTree, SeesAChangedFile) {
 
 TEST_F(ConfigTree, WithoutSiteVariablesNothingIsValid) {
     write("a.xml", sampleTree);
-    unsetenv("ZD_SYSTEM");
+    site_.environment().unset("ZD_SYSTEM");
     EXPECT_FALSE(kelm_config("instances.Rtr_Main").isValid());
 }

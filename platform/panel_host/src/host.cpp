@@ -65,9 +65,7 @@ void detachDebugOutput(Host::Impl* impl) {
 Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
     : host(owner), site(std::move(siteIn)), options(std::move(opts)) {
     for (const auto& [key, value] : site.environment) {
-        const char* old = std::getenv(key.c_str());
-        previousEnvironment[key] = old ? std::optional<std::string>(old) : std::nullopt;
-        os::setEnvironment(key, value);
+        environment.set(key, value);
     }
     attachDebugOutput(this);
     attachLocalClock(this);
@@ -76,10 +74,6 @@ Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
 Host::Impl::~Impl() {
     detachLocalClock(this);
     detachDebugOutput(this);
-    for (const auto& [key, value] : previousEnvironment) {
-        if (value) os::setEnvironment(key, *value);
-        else os::unsetEnvironment(key);
-    }
 }
 
 // ---- records -------------------------------------------------------------------------------------

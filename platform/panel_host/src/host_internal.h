@@ -6,6 +6,7 @@
 
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
+#include "kelm_test_support/temporary_site.h"
 
 #include <deque>
 #include <functional>
@@ -144,7 +145,8 @@ struct Host::Impl : public DeviceContext {
     std::set<std::string> stubbed;
     std::map<std::string, StubFactory> stubFactories;
     std::map<std::string, std::shared_ptr<Layout>> layoutCache;
-    std::map<std::string, std::optional<std::string>> previousEnvironment;
+    // The site's variables, set while the host lives.
+    kelm_test_support::ScopedEnvironment environment;
 
     // ---- DeviceContext
     DeviceStore& store() override { return site.devices; }

@@ -1,18 +1,11 @@
 // What the simulator needs from the operating system and does differently on Linux and on
-// Windows: the environment, temporary folders and loading plug-ins. os_posix.cpp and
-// os_windows.cpp hold the two forms.
+// Windows: loading plug-ins. os_posix.cpp and os_windows.cpp hold the two forms.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 namespace panel_host::os {
-
-void setEnvironment(const std::string& key, const std::string& value);
-void unsetEnvironment(const std::string& key);
-
-// A new, empty folder under the system's temporary folder; empty when none could be made.
-std::filesystem::path makeTemporaryFolder(const std::string& prefix);
 
 // The file a plug-in named name is built as: libname.so on Linux, name.dll on Windows.
 std::string pluginFileName(const std::string& name);

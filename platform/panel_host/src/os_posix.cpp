@@ -6,16 +6,6 @@
 
 namespace panel_host::os {
 
-void setEnvironment(const std::string& key, const std::string& value) { setenv(key.c_str(), value.c_str(), 1); }
-
-void unsetEnvironment(const std::string& key) { unsetenv(key.c_str()); }
-
-std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
-    if (char* made = mkdtemp(pattern.data())) return made;
-    return {};
-}
-
 std::string pluginFileName(const std::string& name) { return "lib" + name + ".so"; }
 
 bool hasPluginExtension(const std::string& text) {

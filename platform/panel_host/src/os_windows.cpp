@@ -4,29 +4,8 @@
 
 #include <cstdlib>
 #include <cctype>
-#include <random>
-#include <system_error>
 
 namespace panel_host::os {
-
-// _putenv_s changes the C runtime's copy and the process's (GetEnvironmentVariable) alike, so
-// getenv in a plug-in's own runtime copy sees it too.
-void setEnvironment(const std::string& key, const std::string& value) { _putenv_s(key.c_str(), value.c_str()); }
-
-void unsetEnvironment(const std::string& key) { _putenv_s(key.c_str(), ""); }
-
-std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) return {};
-    std::random_device seed;
-    std::mt19937 random(seed() ^ GetCurrentProcessId());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = base / (prefix + "." + std::to_string(random() % 1000000000u));
-        if (std::filesystem::create_directory(candidate, error)) return candidate;
-    }
-    return {};
-}
 
 std::string pluginFileName(const std::string& name) { return name + ".dll"; }
 

@@ -1,8 +1,7 @@
 #include "panel_host/site.h"
 
 #include "panel_host/layout.h"
-
-#include "os.h"
+#include "kelm_test_support/temporary_site.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,14 +15,9 @@ namespace fs = std::filesystem;
 namespace panel_host {
 
 // A folder made for a built site, removed with the last Site that holds it.
-class TemporaryFolder {
+class TemporaryFolder : public kelm_test_support::TemporaryFolder {
 public:
-    TemporaryFolder() : path(os::makeTemporaryFolder("panel_host_site")) {}
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    fs::path path;
+    TemporaryFolder() : kelm_test_support::TemporaryFolder("panel_host_site") {}
 };
 
 fs::path defaultPanelsRoot() { return KELM_PANEL_HOST_PANELS_ROOT; }
@@ -364,12 +358,12 @@ Site SiteBuilder::build() {
     Site site = site_;
     auto folder = std::make_shared<TemporaryFolder>();
     site.ownedFolder = folder;
-    site.folder = folder->path;
+    site.folder = folder->path();
     const std::string system = "kelm";
-    site.environment["ZD_ROOT"] = folder->path.string();
+    site.environment["ZD_ROOT"] = folder->string();
     site.environment["ZD_SYSTEM"] = system;
 
-    fs::path configDir = folder->path / system / "config";
+    fs::path configDir = folder->path() / system / "config";
     std::error_code ec;
     fs::create_directories(configDir / "tree", ec);
     fs::create_directories(configDir / "system", ec);

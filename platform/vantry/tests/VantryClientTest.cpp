@@ -1,6 +1,7 @@
 #include "vantry/VantryClient.h"
 
 #include "RecordingHandler.h"
+#include "kelm_test_support/temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -132,17 +133,15 @@ std::ostream& operator<<(std::ostream& os, const EnvironmentCase& c)
 class ClientFromEnvironment : public ::testing::TestWithParam<EnvironmentCase>
 {
 protected:
-    void TearDown() override
-    {
-        unsetenv("VANTRY_FAIL");
-        ResetClient();
-    }
+    void TearDown() override { ResetClient(); }
+
+    kelm_test_support::ScopedEnvironment environment;
 };
 
 TEST_P(ClientFromEnvironment, ForcedFailures)
 {
-    setenv("VANTRY_FAIL", GetParam().fail, 1);
-    setenv("VANTRY_MANUAL_CLOCK", "1", 1);
+    environment.set("VANTRY_FAIL", GetParam().fail);
+    environment.set("VANTRY_MANUAL_CLOCK", "1");
     ResetClient();
     VantryClient* client = GetClient();
     ASSERT_EQ(client != nullptr, GetParam().clientExists);
@@ -164,17 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Failures, ClientFromEnvironment,
 
 TEST(VantrySettings, ReadFromTheEnvironmentWithFallbacks)
 {
-    setenv("VANTRY_WORKSTATION", "123", 1);
-    setenv("VANTRY_CONFIG_PATH", "/site/config", 1);
-    setenv("VANTRY_KELM_VERSION", "three", 1);
+    kelm_test_support::ScopedEnvironment environment;
+    environment.set("VANTRY_WORKSTATION", "123");
+    environment.set("VANTRY_CONFIG_PATH", "/site/config");
+    environment.set("VANTRY_KELM_VERSION", "three");
     const VantrySettings settings = VantrySettings::FromEnvironment();
     EXPECT_EQ(settings.workstation, 123);
     EXPECT_EQ(settings.configPath, "/site/config");
     EXPECT_EQ(settings.rootPath, ".");
     EXPECT_EQ(settings.kelmVersion, 4);  // not a number: the default stands
-    unsetenv("VANTRY_WORKSTATION");
-    unsetenv("VANTRY_CONFIG_PATH");
-    unsetenv("VANTRY_KELM_VERSION");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kelm_win32.h"
 
+#include "kelm_test_support/temporary_site.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,49 +12,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/kelm_win32_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-    void write(const std::string& name, const std::string& content) const {
-        fs::create_directories(fs::path(path_ + "/" + name).parent_path());
-        std::ofstream(path_ + "/" + name) << content;
-    }
-
-private:
-    std::string path_;
-};
+using kelm_test_support::ScopedEnvironment;
+using kelm_test_support::TemporaryFolder;
 
 }  // namespace
 
 TEST(Win32Paths, MapsWindowsPathsByOneRule) {
-    unsetenv("KELM_DRIVE_ROOT");
+    ScopedEnvironment environment;
+    environment.unset("KELM_DRIVE_ROOT");
 #ifdef _WIN32
     // A Windows path stays one; only a set drive root replaces the drive.
     EXPECT_EQ(kelm_win32::mapWindowsPath("C:\\root\\sys\\dev_007.ini"), "C:\\root\\sys\\dev_007.ini");
     EXPECT_EQ(kelm_win32::mapWindowsPath("relative\\dir"), "relative\\dir");
-    setenv("KELM_DRIVE_ROOT", "Z:\\srv\\drive", 1);
+    environment.set("KELM_DRIVE_ROOT", "Z:\\srv\\drive");
     EXPECT_EQ(kelm_win32::mapWindowsPath("d:\\root"), "Z:\\srv\\drive\\root");
     EXPECT_EQ(kelm_win32::mapWindowsPath("1:\\x"), "1:\\x");  // not a drive letter
 #else
     EXPECT_EQ(kelm_win32::mapWindowsPath("C:\\root\\sys\\dev_007.ini"), "/root/sys/dev_007.ini");
     EXPECT_EQ(kelm_win32::mapWindowsPath("/already/unix"), "/already/unix");
     EXPECT_EQ(kelm_win32::mapWindowsPath("relative\\dir"), "relative/dir");
-    setenv("KELM_DRIVE_ROOT", "/srv/drive", 1);
+    environment.set("KELM_DRIVE_ROOT", "/srv/drive");
     EXPECT_EQ(kelm_win32::mapWindowsPath("d:\\root"), "/srv/drive/root");
     EXPECT_EQ(kelm_win32::mapWindowsPath("1:\\x"), "1:/x");  // not a drive letter
 #endif
-    unsetenv("KELM_DRIVE_ROOT");
 }
 
 TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
-    TempFolder folder;
+    TemporaryFolder folder;
     folder.write("dev.ini", "[Other]\nDatabaseSize_0=1\n[database]\ndatabasesize_0=512\nLong=abcdefghij\n");
-    setenv("KELM_DRIVE_ROOT", folder.path().c_str(), 1);
+    ScopedEnvironment environment;
+    environment.set("KELM_DRIVE_ROOT", folder.string());
     char out[8];
     EXPECT_EQ(kelm_win32::readProfileString("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini"), 3u);
     EXPECT_STREQ(out, "512");
@@ -63,15 +52,14 @@ TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
     EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", out, sizeof out, "C:\\missing.ini"), 1u);
     EXPECT_STREQ(out, "0");
     EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
-    unsetenv("KELM_DRIVE_ROOT");
 }
 
 TEST(Win32Files, FindsMatchingFilesSortedByName) {
-    TempFolder folder;
+    TemporaryFolder folder;
     for (const char* name : {"b.kelm_ui", "a.kelm_ui", "c.txt", "a.kelm_ui.bak"}) folder.write(std::string("layouts/") + name, "");
-    EXPECT_EQ(kelm_win32::findFiles(folder.path() + "/layouts/*.kelm_ui"),
+    EXPECT_EQ(kelm_win32::findFiles(folder.string() + "/layouts/*.kelm_ui"),
               (std::vector<std::string>{"a.kelm_ui", "b.kelm_ui"}));
-    EXPECT_TRUE(kelm_win32::findFiles(folder.path() + "/missing/*.kelm_ui").empty());
+    EXPECT_TRUE(kelm_win32::findFiles(folder.string() + "/missing/*.kelm_ui").empty());
 }
 
 TEST(Win32Debug, CaptureCollectsTextsAndRestoresTheSinkBefore) {

@@ -3,8 +3,6 @@
 #include "kelm_export.h"
 #include "kelm_mix_membership.h"
 
-#include <algorithm>
-
 namespace {
 
 const char* const ownPanel = "1";
@@ -135,9 +133,9 @@ void Bay_Mix_Membership::showSource(int button, int source) {
 // A missing item of a short source list reads as 0, a "None" key.
 int Bay_Mix_Membership::sourceOf(int button) const { return sources[button - 1].toInt(); }
 
-bool Bay_Mix_Membership::isMember(int source) const {
-    return std::find(members.begin(), members.end(), source) != members.end();
-}
+// The member list is compared as text with the source written in decimal, as the mix's owner
+// writes it: a "None" key (source 0) counts as a member when "0" is listed, and "05" is not 5.
+bool Bay_Mix_Membership::isMember(int source) const { return members.find(kelm_string(source)) >= 0; }
 
 void Bay_Mix_Membership::buttonCallback(buttonNotify* notify) {
     // A key sends "pressed" and then "released": acting on both would add the source and, once
@@ -163,7 +161,7 @@ void Bay_Mix_Membership::revertiveCallback(revertiveNotify* notify) {
         notify->index() != mixSlot) {
         return;
     }
-    members = mixMembers(notify->text());
+    members = kelm_stringlist(notify->text(), ',');
     showMembers();
 }
 

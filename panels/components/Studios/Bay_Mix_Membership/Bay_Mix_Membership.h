@@ -7,8 +7,6 @@
 
 #include "kelm_script_helper.h"
 
-#include <vector>
-
 class Bay_Mix_Membership : public kelm_script_helper {
 public:
     Bay_Mix_Membership(kelm_client_callback* host, const char* path);
@@ -30,7 +28,8 @@ private:
     int db;
     int mapping;
     kelm_stringlist sources;
-    std::vector<int> members;
+    // The slot's member list, item by item as text.
+    kelm_stringlist members;
     int mixSlot;
     bool panelRemoved;
 };

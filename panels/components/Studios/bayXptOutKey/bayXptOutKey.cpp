@@ -6,24 +6,11 @@
 
 namespace {
 
-const char* const ownPanel = "1";
-const char* const keyControl = "dest";
-const char* const tallyControl = "tally";
-const char* const queueChild = "Queue_State";
 const char* const titleControl = "title";
 const char* const onAirControl = "onair";
 
-const int restyleTimer = 1;
-const int subComponentTimer = 4;
-const int registerTimer = 5;
 const int onAirTimer = 6;
 const int highwayTimer = 7;
-
-const char* const layoutsFolder = "components/Studios/bayXptOutKey/layouts";
-const char* const settingsSeparator = "---------------------------";
-const char* const noInstanceName = "instance|not|set";
-
-const int neverSelected = -2;
 
 // Name database 8 of the key's router: the page data of page P at P plus these entries.
 const int pageDatabase = 8;
@@ -33,51 +20,28 @@ const int pageOnAirSlotsEntry = 5000;
 const int pageOnAirTypeEntry = 6000;
 const int pageTxLightEntry = 8000;
 
-const char* const eventList[] = {"index=*", "destTally=*", "destWithTally=*"};
-const char* const commandList[] = {"buttonIndex=[value]", "selectedIndex=[value]", "pressed=pressed"};
-const char* const keyControls[] = {keyControl, tallyControl, queueChild, titleControl, onAirControl};
-
-template <size_t N>
-kelm_string joined(const char* const (&lines)[N]) {
-    kelm_stringlist list;
-    for (const char* line : lines) {
-        list << line;
-    }
-    return list.toString('\n');
-}
-
 kelm_string number(int value) { return kelm_string(value); }
+
+DestinationKeyOptions keyOptions() {
+    DestinationKeyOptions options("bayXptOutKey", "components/Studios/bayXptOutKey/layouts", "bayXptOutKey_CF",
+                                  {"bayXptOutTally", "bayXptKey", "bayXptOutKey_Selected", "bayXptOutKey_Unselected"});
+    // The tally's highway and park looks are the parent's (Tally_Changed and its siblings).
+    options.registerDelay = 10;
+    options.keyControls << "dest" << "tally" << "Queue_State" << titleControl << onAirControl;
+    options.events << "index=*" << "destTally=*" << "destWithTally=*";
+    return options;
+}
 
 }  // namespace
 
 bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path),
-      layout("bayXptOutKey_CF"),
-      routerDevice(-1),
-      destIndex(-1),
-      selectedIndex(neverSelected),
-      tallySource(-1),
-      infodriverMode(false),
-      tallyStyle("bayXptOutTally"),
-      destButtonStyle("bayXptKey"),
-      destSelectedState("bayXptOutKey_Selected"),
-      destUnselectedState("bayXptOutKey_Unselected"),
-      parkSource(0),
-      parkSource2(0),
-      hwyMgrDevice(-1),
-      changedDevice(-1),
-      highwayFlag(0),
-      changedFlag(0),
+    : DestinationKey(host, path, keyOptions()),
       pageIndex(-1),
       cfqLevel(0),
       sdhdItem(15),
       audioItem(2),
-      scePkgDevice(0),
       scePkgTitleDevice(0),
-      destPkgDevice(0),
-      cfqSlot(0),
       cfqSlot2(0),
-      cfAllowed(0),
       onAirDevice(-1),
       onAirSlot(-1),
       txLightDevice(-1),
@@ -92,8 +56,7 @@ bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
       remHwyMgrDevice(-1),
       remoteDest(-1),
       remoteSource(-1) {
-    panelDestroy(ownPanel);
-    panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(layout));
+    showLayout();
     if (getOpsAreaSetting("MRMSOURCES") == "1") {
         highwayAccess = true;
         debug("bayXptOutKey:: >>>>>>> Workstation is configured for MR/Q7 highway access");
@@ -105,86 +68,19 @@ bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
 // Parameters
 // ---------------------------------------------------------------------------------------------
 
-kelm_string bayXptOutKey::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    const kelm_string value = notify->value();
-
-    if (command == "return") {
-        return answerReturn(value);
-    }
-    if (command == "_events") {
-        return joined(eventList);
-    }
-    if (command == "_commands") {
-        return joined(commandList);
-    }
-    if (command == "layout") {
-        if (value != layout && applyLayout(ownPanel, layout, *this, notify)) {
-            timerStart(restyleTimer, 1);
-        }
-        return kelm_string();
-    }
-    if (command.lower() == "subcomponent") {
-        // Only parameters for the key's own panel are kept.
-        if (notify->sub(0) == 1) {
-            addComponentParams(*this, notify, subParams);
-            timerStart(subComponentTimer, 1);
-        }
-        return kelm_string();
-    }
-    if (!ownParameter(command, value) && !packageParameter(command, value) && !highwayParameter(command, value)) {
-        styleParameter(command, value);
-    }
-    return kelm_string();
-}
-
-bool bayXptOutKey::ownParameter(const kelm_string& command, const kelm_string& value) {
-    if (command == "instance") {
-        if (value != instance) {
-            setInstance(value);
-        }
-    } else if (command == "HwyMgrinstance") {
-        if (value != hwyMgrInstance) {
-            hwyMgrInstance = value;
-            hwyMgrDevice = lookupDevice(value);
-        }
-    } else if (command == "Changedinstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(value);
-        }
-    } else if (command == "ParkSource") {
-        parkSource = value.toInt();
-    } else if (command == "ParkSource2") {
-        parkSource2 = value.toInt();
-    } else if (command == "pageindex") {
+bool bayXptOutKey::keyParameter(const kelm_string& command, const kelm_string& value) {
+    if (command == "pageindex") {
         if (value.toInt() != pageIndex) {
             pageIndex = value.toInt();
             timerStart(onAirTimer, 50);
         }
-    } else if (command == "deviceMode") {
-        infodriverMode = value.lower() == "infodriver";
-        timerStart(registerTimer, 10);
-    } else if (command == "buttonIndex") {
-        if (value.toInt() != destIndex) {
-            setDestination(value);
-        }
-    } else if (command == "selectedIndex") {
-        setSelectedIndex(value.toInt());
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return packageParameter(command, value) || highwayParameter(command, value) || lookParameter(command, value);
 }
 
 bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_string& value) {
-    if (command == "CFQinstance") {
-        if (value != cfqInstance) {
-            cfqInstance = value;
-            textPut("instance", value, ownPanel, queueChild);
-            debug("bayXptOutKey:: >>>>>>> C/F Queue instance is %1", value);
-        }
-    } else if (command == "CFQinstance2") {
+    if (command == "CFQinstance2") {
         if (value != cfqInstance2) {
             cfqInstance2 = value;
             textPut("instance2", value, ownPanel, queueChild);
@@ -199,23 +95,11 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
         sdhdItem = value.toInt() - 1;
     } else if (command == "Audiolevel") {
         audioItem = value.toInt() - 1;
-    } else if (command == "ScePkgInstance") {
-        if (value != scePkgInstance) {
-            scePkgInstance = value;
-            scePkgDevice = lookupDevice(value);
-            debug("bayXptOutKey:: >>>>>>> Sce Pkg Device number is %1", number(scePkgDevice));
-        }
     } else if (command == "ScePkgTitleInstance") {
         if (value != scePkgTitleInstance) {
             scePkgTitleInstance = value;
             scePkgTitleDevice = lookupDevice(value);
             debug("bayXptOutKey:: >>>>>>> Sce Pkg Title Device number is %1", number(scePkgTitleDevice));
-        }
-    } else if (command == "DestPkgInstance") {
-        if (value != destPkgInstance) {
-            destPkgInstance = value;
-            destPkgDevice = lookupDevice(value);
-            debug("bayXptOutKey:: >>>>>>> Dest Pkg Device number is %1", number(destPkgDevice));
         }
     } else {
         return false;
@@ -252,193 +136,134 @@ bool bayXptOutKey::highwayParameter(const kelm_string& command, const kelm_strin
     return true;
 }
 
-bool bayXptOutKey::styleParameter(const kelm_string& command, const kelm_string& value) {
-    if (command == "tallyStyle") {
-        tallyStyle = value;
-        timerStart(restyleTimer, 1);
-    } else if (command == "Tally_Changed") {
-        tallyChangedState = value;
+bool bayXptOutKey::lookParameter(const kelm_string& command, const kelm_string& value) {
+    if (command == "Tally_Changed") {
+        tallyLooks.changed = value;
     } else if (command == "Tally_InHwy") {
-        tallyInHwyState = value;
+        tallyLooks.inHighway = value;
     } else if (command == "Tally_Normal") {
-        tallyNormalState = value;
+        tallyLooks.normal = value;
     } else if (command == "Tally_Park") {
-        tallyParkState = value;
-    } else if (command == "destButtonStyle") {
-        destButtonStyle = value;
-    } else if (command == "destUnselectedState") {
-        destUnselectedState = value;
-    } else if (command == "destSelectedState") {
-        destSelectedState = value;
+        tallyLooks.park = value;
     } else {
         return false;
     }
     return true;
 }
 
-void bayXptOutKey::setInstance(const kelm_string& value) {
-    if (routerDevice > 0) {
-        routerUnregister(routerDevice);
-    }
-    instance = value;
-    routerDevice = lookupDevice(instance);
-    debug("bayXptOutKey:: >>>>>>> instance=%1 device=%2\n", instance, number(routerDevice));
-    // The old router's registration is gone: a key that keeps its destination (a grid sends the
-    // same page again after a new instance) registers again, or its tally would stay frozen.
-    if (destIndex > 0) {
-        timerStart(registerTimer, 10);
-    }
-}
-
-void bayXptOutKey::setDestination(const kelm_string& value) {
-    if (routerDevice > 0) {
-        routerUnregister(routerDevice);
-    }
-    destIndex = value.toInt();
-    debug("bayXptOutKey:: >>>>>>> iDest is %1\n", number(destIndex));
-    if (destIndex > 0) {
-        for (const char* control : keyControls) {
-            // A key whose lamp shows on air stays closed to presses until the lamp goes off.
-            if (control != keyControl || onAirFlag != 1) {
-                controlEnable(ownPanel, control);
-            }
-        }
-        timerStart(registerTimer, 10);
-        const bool selected = selectedIndex == destIndex || selectedIndex == neverSelected;
-        textPut("statesheet", selected ? destSelectedState : destUnselectedState, ownPanel, keyControl);
-    } else {
-        textPut("text", "", ownPanel, keyControl);
-        textPut("text", "", ownPanel, tallyControl);
-        textPut("index", "0", ownPanel, queueChild);
-        for (const char* control : keyControls) {
-            controlDisable(ownPanel, control);
-        }
-    }
-    textPut("Dest", value, ownPanel, queueChild);
-}
-
-void bayXptOutKey::setSelectedIndex(int value) {
-    selectedIndex = value;
-    const bool selected = selectedIndex == destIndex && selectedIndex > 0;
-    textPut("statesheet", selected ? destSelectedState : destUnselectedState, ownPanel, keyControl);
-}
-
-kelm_string bayXptOutKey::answerReturn(const kelm_string& query) const {
-    if (query == "all") {
-        return settings().toString('\n');
-    }
-    if (query == "_events") {
-        return kelm_string("%1=%2").arg(query).arg(joined(eventList));
-    }
-    if (query == "_commands") {
-        return kelm_string("%1=%2").arg(query).arg(joined(commandList));
-    }
-    return kelm_string();
-}
-
-kelm_stringlist bayXptOutKey::settings() const {
-    kelm_stringlist lines = layoutChoices(layout, layoutsFolder);
-    lines << kelm_string("buttonIndex=%1").arg(destIndex);
-    lines << kelm_string("tallyStyle=%1").arg(tallyStyle);
-    lines << kelm_string("Tally_Changed=%1").arg(tallyChangedState);
-    lines << kelm_string("Tally_InHwy=%1").arg(tallyInHwyState);
-    lines << kelm_string("Tally_Normal=%1").arg(tallyNormalState);
-    lines << kelm_string("Tally_Park=%1").arg(tallyParkState);
-    lines << kelm_string("destButtonStyle=%1").arg(destButtonStyle);
-    lines << kelm_string("destUnselectedState=%1").arg(destUnselectedState);
-    lines << kelm_string("destSelectedState=%1").arg(destSelectedState);
-    lines << kelm_string("ParkSource=%1").arg(parkSource);
-    lines << kelm_string("ParkSource2=%1").arg(parkSource2);
-    lines << kelm_string("CFQinstance=%1").arg(cfqInstance);
+void bayXptOutKey::keySettings(kelm_stringlist& lines) const {
+    lines << kelm_string("Tally_Changed=%1").arg(tallyLooks.changed);
+    lines << kelm_string("Tally_InHwy=%1").arg(tallyLooks.inHighway);
+    lines << kelm_string("Tally_Normal=%1").arg(tallyLooks.normal);
+    lines << kelm_string("Tally_Park=%1").arg(tallyLooks.park);
+    styleSettings(lines);
+    parkSettings(lines);
+    lines << kelm_string("CFQinstance=%1").arg(queueInstance);
     lines << kelm_string("CFQinstance2=%1").arg(cfqInstance2);
     lines << kelm_string("CFQlevel=%1").arg(cfqLevel);
     lines << kelm_string("SDHDlevel=%1").arg(sdhdItem);
     lines << kelm_string("Audiolevel=%1").arg(audioItem);
-    lines << kelm_string("ScePkgInstance=%1").arg(scePkgInstance);
+    lines << kelm_string("ScePkgInstance=%1").arg(sourcePackageInstance);
     lines << kelm_string("ScePkgTitleInstance=%1").arg(scePkgTitleInstance);
-    lines << kelm_string("DestPkgInstance=%1").arg(destPkgInstance);
-    lines << kelm_string("HwyMgrinstance=%1").arg(hwyMgrInstance);
-    lines << kelm_string("Changedinstance=%1").arg(changedInstance);
+    lines << kelm_string("DestPkgInstance=%1").arg(destPackageInstance);
+    highwaySettings(lines);
     lines << kelm_string("RemCombinerInstance=%1").arg(remCombinerInstance);
     lines << kelm_string("RemScePkgInstance=%1").arg(remScePkgInstance);
     lines << kelm_string("RemHwyMgrInstance=%1").arg(remHwyMgrInstance);
     lines << kelm_string("RemCFQinstance=%1").arg(remCfqInstance);
     lines << kelm_string("RemCFQinstance2=%1").arg(remCfqInstance2);
     lines << kelm_string("RemCFQlevel=%1").arg(remCfqLevel);
-    if (infodriverMode) {
-        lines << "deviceMode=Infodriver";
-    }
-    lines << settingsSeparator;
-    lines << returnComponentParams("subComponent", subParams);
-    return lines;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Timers
+// Timers and devices beyond the key's own
 // ---------------------------------------------------------------------------------------------
 
-void bayXptOutKey::timerCallback(int id) {
-    timerStop(id);
-    switch (id) {
-    case restyleTimer:
-        restyle();
-        setComponentParam(subParams, "0", "0", *this);
-        break;
-    case subComponentTimer:
-        setComponentParam(subParams, "0", "0", *this);
-        break;
-    case registerTimer:
-        registerDestination();
-        break;
-    case onAirTimer:
+void bayXptOutKey::keyTimer(int id) {
+    if (id == onAirTimer) {
         setUpOnAir();
-        break;
-    case highwayTimer:
+    } else if (id == highwayTimer) {
         loadHighways();
-        break;
-    default:
-        break;
     }
 }
 
-void bayXptOutKey::registerDestination() {
-    // A key without a destination (buttonIndex 0, or a deviceMode before any buttonIndex) keeps
-    // its empty, disabled look and registers nothing.
-    if (destIndex <= 0) {
-        return;
+void bayXptOutKey::keyRevertive(revertiveNotify* notify) {
+    const int device = notify->device();
+    const int index = notify->index();
+    if (scePkgTitleDevice > 0 && device == scePkgTitleDevice && index == tally) {
+        titleChanged(notify->text());
+    } else if (onAirDevice > 0 && device == onAirDevice && index == onAirSlot) {
+        onAirSourceChanged(notify);
+    } else if (txLightDevice > 0 && device == txLightDevice && index == txLightGpi) {
+        txLightState = notify->value();
+        showOnAir();
+    } else if (remCombinerDevice >= 0 && device == remCombinerDevice && index == remoteDest) {
+        remoteSourceChanged(notify->value());
+    } else if (remScePkgDevice >= 0 && device == remScePkgDevice && index == remoteSource) {
+        remotePackageChanged(notify->text());
     }
-    if (routerDevice > 0) {
-        routerName(routerDevice, 1, destIndex, destName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Press and packages
+// ---------------------------------------------------------------------------------------------
+
+void bayXptOutKey::notifyQueueSlots() {
+    hostNotify(kelm_string("CFQslot=%1").arg(queueSlot));
+    hostNotify(kelm_string("CFQslot2=%1").arg(cfqSlot2));
+}
+
+void bayXptOutKey::pressNotified() {
+    hostNotify(kelm_string("onair=%1").arg(onAirFlag));
+    hostNotify(kelm_string("destType=%1").arg(destType));
+}
+
+void bayXptOutKey::sourceRouted(int source) {
+    if (scePkgTitleDevice > 0) {
+        infoRegister(scePkgTitleDevice, source, source, false);
+        infoPoll(scePkgTitleDevice, source, source);
+    }
+}
+
+void bayXptOutKey::tallyShown(int source) { followHighway(source); }
+
+void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
+    queueSlot = packageListItem(levelList, cfqLevel - 1);
+    cfqSlot2 = packageListItem(levelList, cfqLevel);
+    textPut("CFQslot", number(queueSlot), ownPanel, queueChild);
+    debug("bayXptOutKey:: >>>>>>> C/F Dest indices are %1 & %2\n", number(queueSlot), number(cfqSlot2));
+    notifyQueueSlots();
+}
+
+void bayXptOutKey::titleChanged(const kelm_string& record) {
+    kelm_string title;
+    kelm_string rest;
+    record.split('|', title, rest);
+    textPut("text", title, ownPanel, titleControl);
+}
+
+void bayXptOutKey::destPackageChanged(const kelm_string& levelList) {
+    const int cleanFeed = packageListItem(levelList, cfqLevel - 1);
+    cleanFeedAllowed = cleanFeed != 0 ? 1 : 0;
+    hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
+    const int audio = packageListItem(levelList, audioItem);
+    const int sdhd1 = packageListItem(levelList, sdhdItem);
+    const int sdhd2 = packageListItem(levelList, sdhdItem + 1);
+    if (audio > 0) {
+        destType = "O";
+    } else if (sdhd1 > 0 || sdhd2 > 0) {
+        destType = cleanFeed != 0 ? "V" : "H";
     } else {
-        destName = noInstanceName;
+        destType = kelm_string();
     }
-    textPut("text", padLabel(destName), ownPanel, keyControl);
-    textPut("text", "---", ownPanel, tallyControl);
-    textPut("statesheet", destUnselectedState, ownPanel, keyControl);
-    tallySource = -1;
-    if (routerDevice >= 0) {
-        if (infodriverMode) {
-            infoRegister(routerDevice, destIndex, destIndex, false);
-            infoPoll(routerDevice, destIndex, destIndex);
-        } else {
-            routerRegister(routerDevice, destIndex, destIndex, false);
-            routerPoll(routerDevice, destIndex, destIndex);
-        }
-    }
-    if (hwyMgrDevice > 0 && changedDevice > 0) {
-        infoRegister(hwyMgrDevice, destIndex, destIndex, false);
-        infoPoll(hwyMgrDevice, destIndex, destIndex);
-        infoRegister(changedDevice, destIndex, destIndex, false);
-        infoPoll(changedDevice, destIndex, destIndex);
+    if (selectedIndex == destination) {
+        hostNotify(kelm_string("destType=%1").arg(destType));
     }
 }
 
-void bayXptOutKey::restyle() {
-    textPut("stylesheet", destButtonStyle, ownPanel, keyControl);
-    textPut("stylesheet", tallyStyle, ownPanel, tallyControl);
-    const bool selected = destIndex != -1 && selectedIndex != -1 && destIndex == selectedIndex;
-    textPut("statesheet", selected ? destSelectedState : destUnselectedState, ownPanel, keyControl);
-}
+// ---------------------------------------------------------------------------------------------
+// On air
+// ---------------------------------------------------------------------------------------------
 
 kelm_string bayXptOutKey::pageData(int entry) {
     kelm_string text;
@@ -450,7 +275,7 @@ kelm_string bayXptOutKey::pageData(int entry) {
 
 void bayXptOutKey::setUpOnAir() {
     const kelm_stringlist page(pageData(pageIndex + pageDestsEntry), ',');
-    const int position = page.find(number(destIndex));
+    const int position = page.find(number(destination));
     onAirDevice = packageListItem(pageData(pageIndex + pageOnAirDevicesEntry), position);
     onAirSlot = packageListItem(pageData(pageIndex + pageOnAirSlotsEntry), position);
     onAirType = pageData(pageIndex + pageOnAirTypeEntry);
@@ -487,6 +312,47 @@ void bayXptOutKey::setUpOnAir() {
           number(onAirDevice), number(onAirSlot), onAirType, number(txLightDevice), number(txLightGpi));
 }
 
+void bayXptOutKey::onAirSourceChanged(revertiveNotify* notify) {
+    if (onAirType == "0") {
+        onAirState = kelm_stringlist(notify->text(), ',')[1].toInt();
+    } else if (onAirType == "1") {
+        onAirState = notify->value();
+    } else if (onAirType == "2" || onAirType == "3") {
+        onAirState = kelm_string(notify->text()).toInt();
+    } else {
+        return;
+    }
+    showOnAir();
+}
+
+void bayXptOutKey::showOnAir() {
+    const bool onAir = onAirState == 1 && (txLightGpi == -1 || txLightState == 1);
+    if (onAir) {
+        textPut("statesheet", "Q7_dest_OnAir", ownPanel, onAirControl);
+        textPut("text", "ON-AIR", ownPanel, onAirControl);
+        controlDisable(ownPanel, keyControl);
+        onAirFlag = 1;
+    } else {
+        textPut("statesheet", "Q7_dest_OffAir", ownPanel, onAirControl);
+        textPut("text", "", ownPanel, onAirControl);
+        // A key without a destination stays closed.
+        if (destination > 0) {
+            controlEnable(ownPanel, keyControl);
+        }
+        onAirFlag = 0;
+    }
+    if (countsAsSelected()) {
+        hostNotify(kelm_string("onair=%1").arg(onAirFlag));
+    }
+}
+
+// A key whose lamp shows on air stays closed to presses until the lamp goes off.
+bool bayXptOutKey::mayEnableKey() const { return onAirFlag != 1; }
+
+// ---------------------------------------------------------------------------------------------
+// Highway following
+// ---------------------------------------------------------------------------------------------
+
 void bayXptOutKey::loadHighways() {
     int count = 0;
     if (remHwyMgrDevice > 0) {
@@ -514,215 +380,6 @@ void bayXptOutKey::loadHighways() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Operator
-// ---------------------------------------------------------------------------------------------
-
-void bayXptOutKey::buttonCallback(buttonNotify* notify) {
-    if (notify->panel() != ownPanel) {
-        return;
-    }
-    const kelm_string control = notify->id();
-    if (control == keyControl) {
-        if (notify->value() == "pressed") {
-            destPressed();
-        }
-    } else if (control == queueChild) {
-        if (countsAsSelected()) {
-            hostNotify(kelm_string("%1=%2").arg(notify->command()).arg(notify->value()));
-        }
-    }
-}
-
-void bayXptOutKey::destPressed() {
-    selectedIndex = destIndex;
-    textPut("statesheet", destSelectedState, ownPanel, keyControl);
-    notifyDestAndTally();
-    debug("bayXptOutKey::destPressed: [%1/%2] hostNotify monFollowTally=%3\n", number(destIndex),
-          number(selectedIndex), number(tallySource));
-    hostNotify(kelm_string("monFollowTally=%1").arg(tallySource));
-    // Without a router or destination there is nothing to poll.
-    if (routerDevice >= 0 && destIndex > 0) {
-        routerPoll(routerDevice, destIndex, destIndex);
-    }
-    hostNotify(kelm_string("CFQslot=%1").arg(cfqSlot));
-    hostNotify(kelm_string("CFQslot2=%1").arg(cfqSlot2));
-    textPut("rePollQ", number(cfqSlot), ownPanel, queueChild);
-    if (destPkgDevice > 0 && destIndex > 0) {
-        infoRegister(destPkgDevice, destIndex, destIndex, false);
-        infoPoll(destPkgDevice, destIndex, destIndex);
-    }
-    hostNotify(kelm_string("CFallowed=%1").arg(cfAllowed));
-    hostNotify(kelm_string("onair=%1").arg(onAirFlag));
-    hostNotify(kelm_string("destType=%1").arg(destType));
-}
-
-void bayXptOutKey::notifyDestAndTally() {
-    hostNotify(kelm_string("index=%1").arg(destIndex));
-    hostNotify(kelm_string("destTally=%1").arg(tallySource));
-    hostNotify(kelm_string("destWithTally=dest=%1,destTally=%2").arg(destIndex).arg(tallySource));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Devices
-// ---------------------------------------------------------------------------------------------
-
-void bayXptOutKey::revertiveCallback(revertiveNotify* notify) {
-    const int device = notify->device();
-    const int index = notify->index();
-    // The first match decides: one device may serve more than one role. A role whose device is
-    // not known (-1, or 0 for the package devices) matches nothing.
-    if (routerDevice >= 0 && device == routerDevice && index == destIndex) {
-        if (!infodriverMode) {
-            tallyChanged(notify->value());
-        }
-    } else if (scePkgDevice > 0 && device == scePkgDevice && index == tallySource) {
-        sourcePackageChanged(notify->text());
-    } else if (scePkgTitleDevice > 0 && device == scePkgTitleDevice && index == tallySource) {
-        titleChanged(notify->text());
-    } else if (destPkgDevice > 0 && device == destPkgDevice && index == destIndex) {
-        destPackageChanged(notify->text());
-    } else if (hwyMgrDevice > 0 && device == hwyMgrDevice && index == destIndex) {
-        highwayFlag = HighwayFlags::valueOf(notify->text());
-        showHighwayLook();
-    } else if (changedDevice > 0 && device == changedDevice && index == destIndex) {
-        changedFlag = HighwayFlags::valueOf(notify->text());
-        showHighwayLook();
-    } else if (onAirDevice > 0 && device == onAirDevice && index == onAirSlot) {
-        onAirSourceChanged(notify);
-    } else if (txLightDevice > 0 && device == txLightDevice && index == txLightGpi) {
-        txLightState = notify->value();
-        showOnAir();
-    } else if (remCombinerDevice >= 0 && device == remCombinerDevice && index == remoteDest) {
-        remoteSourceChanged(notify->value());
-    } else if (remScePkgDevice >= 0 && device == remScePkgDevice && index == remoteSource) {
-        remotePackageChanged(notify->text());
-    }
-}
-
-void bayXptOutKey::tallyChanged(int source) {
-    if (source == tallySource) {
-        return;
-    }
-    if (tallySource < 1 && selectedIndex == destIndex) {
-        hostNotify(kelm_string("monFollowTally=%1").arg(source));
-    }
-    tallySource = source;
-    kelm_string name;
-    if (source != 0) {
-        routerName(routerDevice, 0, source, name);
-        if (scePkgDevice > 0) {
-            infoRegister(scePkgDevice, source, source, false);
-            infoPoll(scePkgDevice, source, source);
-        }
-        if (scePkgTitleDevice > 0) {
-            infoRegister(scePkgTitleDevice, source, source, false);
-            infoPoll(scePkgTitleDevice, source, source);
-        }
-    } else {
-        name = "[Park]";
-    }
-    textPut("text", padLabel(name), ownPanel, tallyControl);
-    textPut("stylesheet", isParkSource(source) ? tallyStyle + "_Park" : tallyStyle, ownPanel, tallyControl);
-    if (countsAsSelected()) {
-        notifyDestAndTally();
-    }
-    followHighway(source);
-}
-
-void bayXptOutKey::showHighwayLook() {
-    const bool parked = isParkSource(tallySource);
-    switch (HighwayFlags::look(highwayFlag, changedFlag, parked)) {
-    case HighwayFlags::Look::changed:
-        textPut("statesheet", tallyChangedState, ownPanel, tallyControl);
-        break;
-    case HighwayFlags::Look::inHighway:
-        textPut("statesheet", tallyInHwyState, ownPanel, tallyControl);
-        break;
-    case HighwayFlags::Look::normal:
-        textPut("statesheet", tallyNormalState, ownPanel, tallyControl);
-        break;
-    case HighwayFlags::Look::none:
-        break;
-    }
-    if (parked) {
-        textPut("statesheet", tallyParkState, ownPanel, tallyControl);
-    }
-}
-
-void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
-    cfqSlot = packageListItem(levelList, cfqLevel - 1);
-    cfqSlot2 = packageListItem(levelList, cfqLevel);
-    textPut("CFQslot", number(cfqSlot), ownPanel, queueChild);
-    debug("bayXptOutKey:: >>>>>>> C/F Dest indices are %1 & %2\n", number(cfqSlot), number(cfqSlot2));
-    hostNotify(kelm_string("CFQslot=%1").arg(cfqSlot));
-    hostNotify(kelm_string("CFQslot2=%1").arg(cfqSlot2));
-}
-
-void bayXptOutKey::titleChanged(const kelm_string& record) {
-    kelm_string title;
-    kelm_string rest;
-    record.split('|', title, rest);
-    textPut("text", title, ownPanel, titleControl);
-}
-
-void bayXptOutKey::destPackageChanged(const kelm_string& levelList) {
-    const int cleanFeed = packageListItem(levelList, cfqLevel - 1);
-    cfAllowed = cleanFeed != 0 ? 1 : 0;
-    hostNotify(kelm_string("CFallowed=%1").arg(cfAllowed));
-    const int audio = packageListItem(levelList, audioItem);
-    const int sdhd1 = packageListItem(levelList, sdhdItem);
-    const int sdhd2 = packageListItem(levelList, sdhdItem + 1);
-    if (audio > 0) {
-        destType = "O";
-    } else if (sdhd1 > 0 || sdhd2 > 0) {
-        destType = cleanFeed != 0 ? "V" : "H";
-    } else {
-        destType = kelm_string();
-    }
-    if (selectedIndex == destIndex) {
-        hostNotify(kelm_string("destType=%1").arg(destType));
-    }
-}
-
-void bayXptOutKey::onAirSourceChanged(revertiveNotify* notify) {
-    if (onAirType == "0") {
-        onAirState = kelm_stringlist(notify->text(), ',')[1].toInt();
-    } else if (onAirType == "1") {
-        onAirState = notify->value();
-    } else if (onAirType == "2" || onAirType == "3") {
-        onAirState = kelm_string(notify->text()).toInt();
-    } else {
-        return;
-    }
-    showOnAir();
-}
-
-void bayXptOutKey::showOnAir() {
-    const bool onAir = onAirState == 1 && (txLightGpi == -1 || txLightState == 1);
-    if (onAir) {
-        textPut("statesheet", "Q7_dest_OnAir", ownPanel, onAirControl);
-        textPut("text", "ON-AIR", ownPanel, onAirControl);
-        controlDisable(ownPanel, keyControl);
-        onAirFlag = 1;
-    } else {
-        textPut("statesheet", "Q7_dest_OffAir", ownPanel, onAirControl);
-        textPut("text", "", ownPanel, onAirControl);
-        // A key without a destination stays closed.
-        if (destIndex > 0) {
-            controlEnable(ownPanel, keyControl);
-        }
-        onAirFlag = 0;
-    }
-    if (countsAsSelected()) {
-        hostNotify(kelm_string("onair=%1").arg(onAirFlag));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Highway following
-// ---------------------------------------------------------------------------------------------
-
 bool bayXptOutKey::remoteRouterIsOwnRouter() const { return remCombinerDevice == routerDevice; }
 
 // A remote device that was never named (-1) gets no commands; one that did not resolve (0) does.
@@ -741,7 +398,7 @@ void bayXptOutKey::followHighway(int source) {
         remoteSource = -1;
         textPut("RemoteCFQslot", "0", ownPanel, queueChild);
         textPut("RemoteDest", "0", ownPanel, queueChild);
-        debug("bayXptOutKey:: >>>>>>> Q7 Sce on iDest=%1 is NOT a highway\n", number(destIndex));
+        debug("bayXptOutKey:: >>>>>>> Q7 Sce on iDest=%1 is NOT a highway\n", number(destination));
         return;
     }
     remoteDest = remoteDests[position].toInt();
@@ -752,7 +409,7 @@ void bayXptOutKey::followHighway(int source) {
         routerPoll(remCombinerDevice, remoteDest, remoteDest);
     }
     textPut("RemoteDest", number(remoteDest), ownPanel, queueChild);
-    debug("bayXptOutKey:: >>>>>>> Q7 Sce on iDest=%1 is a highway. MRM dest=%2\n", number(destIndex),
+    debug("bayXptOutKey:: >>>>>>> Q7 Sce on iDest=%1 is a highway. MRM dest=%2\n", number(destination),
           number(remoteDest));
 }
 
@@ -780,28 +437,5 @@ void bayXptOutKey::remotePackageChanged(const kelm_string& levelList) {
     textPut("RemoteCFQslot", number(slot), ownPanel, queueChild);
     debug("bayXptOutKey:: >>>>>>> Remote Site C/F DestR index=%1", number(slot));
 }
-
-void bayXptOutKey::databaseCallback(revertiveNotify* notify) {
-    if (routerDevice < 0 || notify->device() != routerDevice) {
-        return;
-    }
-    kelm_string name;
-    if (notify->database() == 1 && notify->index() == destIndex) {
-        routerName(routerDevice, 1, destIndex, name);
-        textPut("text", padLabel(name), ownPanel, keyControl);
-    } else if (notify->database() == 0 && tallySource > 0 && notify->index() == tallySource) {
-        // A parked destination keeps "[Park]" whatever source 0 is called.
-        routerName(routerDevice, 0, tallySource, name);
-        textPut("text", padLabel(name), ownPanel, tallyControl);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-bool bayXptOutKey::countsAsSelected() const {
-    return selectedIndex == destIndex || selectedIndex == neverSelected;
-}
-
-bool bayXptOutKey::isParkSource(int source) const { return source == parkSource || source == parkSource2; }
 
 KELM_CLIENT_SCRIPT(bayXptOutKey)

@@ -154,7 +154,9 @@ void BundleTierCaption::setLayout(const kelm_string& name) {
     const bool changed = name != layout;
     layout = name;
     panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(layout), "");
-    // A different layout brings new controls that know nothing of the package yet.
+    // A different layout brings new controls that know nothing of the package yet, and the slots
+    // answer only when they change: without a new registration and poll a tile that its summary
+    // grid switches to the read-only layout would stay blank.
     if (changed) {
         timerStart(setUpTimer, setUpDelayMs);
     }

@@ -86,6 +86,21 @@ TEST(BayMixMembership, APressTogglesTheSourceThroughTheMixOwner) {
                 ElementsAre("IW 80 '-5' 40 0", "IW 80 '+5' 40 0", "IW 80 '+6' 40 0"));
 }
 
+TEST(BayMixMembership, TheHighlightComparesTheMemberListAsText) {
+    // Sources 5, 6, 0 ("None"), -1 (closed), 7, then missing items that read as 0.
+    TestHost host(studioSite().info(intercom, mixSlot, "05,6,0").build());
+    Component& grid = configuredGrid(host);
+    const char* const looks[] = {"IFB_Deselected", "IFB_Normal_Selected", "IFB_Normal_Selected",
+                                 "IFB_Deselected", "IFB_Deselected", "IFB_Normal_Selected"};
+    for (int button = 1; button <= 6; ++button) {
+        EXPECT_EQ(look(grid, button), looks[button - 1]) << "MIX_" << button;
+    }
+    // The press follows what the key shows: "05" does not make source 5 a member.
+    grid.takeSent();
+    grid.click("1", "MIX_1");
+    EXPECT_THAT(WithPrefix(grid.takeSent(), "IW "), ElementsAre("IW 80 '+5' 40 0"));
+}
+
 TEST(BayMixMembership, WithoutMappingOrInstanceThePanelGoes) {
     {
         TestHost host(studioSite("0").build());
