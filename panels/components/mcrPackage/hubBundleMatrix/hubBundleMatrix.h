@@ -1,0 +1,151 @@
+// The package editor page: one package (one slot of a source or destination package infodriver)
+// shown level by level, with its title, booking, source format and the destinations it feeds.
+// The level rows read the package themselves and report each level's index; the page keeps a
+// working copy built from those reports, lets the operator put ports on levels, and writes the
+// copy back only when the operator saves.
+//
+// The code is split by what it serves: hubBundleMatrix.cpp (object, event routing, parameters,
+// timers, revertives), package_load.cpp (loading a package), level_editing.cpp (level rows, port
+// list, level buttons, device panel, MAB status).
+#pragma once
+
+#include "kelm_package_formats.h"
+#include "kelm_script_helper.h"
+
+#include <map>
+
+class hubBundleMatrix : public kelm_script_helper {
+public:
+    hubBundleMatrix(kelm_client_callback* host, const char* path);
+
+    void buttonCallback(buttonNotify* notify) override;
+    void revertiveCallback(revertiveNotify* notify) override;
+    kelm_string parentCallback(parentNotify* notify) override;
+    void timerCallback(int id) override;
+
+    enum Timer { loadTimer = 1, saveFlashTimer = 2, saveHoldTimer = 3, formatFlashTimer = 4 };
+
+    // Members that are not known yet ("unset"): a device, slot or index that no lookup or event
+    // has given. Actions that need one are skipped with a debug line.
+    static constexpr int unset = -1;
+
+private:
+    // ---- routing (hubBundleMatrix.cpp) ----
+    bool mainPanelReleased(const kelm_string& id);
+    void mainPanelAlways(const kelm_string& id, const kelm_string& command, const kelm_string& value);
+    bool revertiveOfMab(const revertiveNotify& revertive);
+    void showAutoNaming(const kelm_string& text);
+
+    // ---- loading (package_load.cpp) ----
+    void loadPackage();
+    void lookUpDevices();
+    void resetPageState();
+    void showDeskMonitor();
+    void showSourceLook();
+    void showDestinationLook();
+    void giveRowsTheirPackage();
+    void forgetSelectedLevel();
+
+    // ---- level editing (level_editing.cpp) ----
+    void levelRowEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
+    void levelIndexChanged(const kelm_string& row, const kelm_string& value);
+    void selectLevel(const kelm_string& levelData);
+    void fillPortList();
+    void pickPort(const kelm_string& name);
+    void keyboardDone();
+    void stepPackage(int step);
+    void selectPressed();
+    void dualPressed();
+    void stereoPressed();
+    void parkLevel();
+    void parkBoth();
+    void tcfPark();
+    void parkAll();
+    bool readPickedPort(const char* button);
+    void putPort(const kelm_string& row, const kelm_string& index);
+    void markAutoHighway();
+    void deviceGroupPicked(const kelm_string& value);
+    void deviceKeyPicked(const kelm_string& value);
+    void mapDestGridIndex();
+    void lookupMab(const kelm_string& indexText);
+    void mabStatus(int status);
+    void packageMab(int mab);
+    void traceSource(int source);
+    void pollMabSlot(int slot);
+
+    void show(const char* control) { controlShow(mainPanel, control); }
+    void hide(const char* control) { controlHide(mainPanel, control); }
+    void put(const char* param, const kelm_string& value, const kelm_string& control) {
+        textPut(param, value, mainPanel, control);
+    }
+    static bool isLevelRow(const kelm_string& id);
+    static bool isDeviceLevel(const kelm_string& id);
+    bool isSourcePackage() const { return iPac == 0; }
+
+    static const char* const mainPanel;
+
+    // Parameters and their devices.
+    kelm_string sMyParam;
+    kelm_string sInstance;
+    int iPkgSlot;
+    int iPac;
+    kelm_string sSceTitle, sDstTitle, sAutoTitle;
+    int iPkgDevice;
+    int iSceTitleDevice, iDstTitleDevice, iAutoTitleDevice;
+
+    // Devices looked up by the load.
+    int iCombinerDevice;
+    int iScePtiDevice;
+    int iCombinerSources, iCombinerDests;
+    int iLawoDevice, iSdhd1Device, iSdhd2Device;
+    int iSceFormatDevice;
+    int iCfqControlDevice;
+    int iHighwayMgr1Device, iHighwayMgr2Device;
+    int iWorkstation;
+    int iDeskPackageDest;
+    int iAltDirection;
+    int iAutoNpSlot;
+
+    // The package being edited.
+    PackageLevels slPackage;
+    kelm_string sPackageName;
+    // The level each row reported last ("index=<level>,..."), so that a port the page puts on a
+    // row goes into the working copy at once, however the host delivers the row's answer.
+    std::map<kelm_string, int> rowLevels;
+
+    // The selected level and the picked port.
+    kelm_string sSelectedLevel;
+    kelm_string sLevelData;
+    kelm_stringlist slLevelData;
+    kelm_string sLevelInstance;
+    int iLevelDatabase;
+    kelm_string sLevelText;
+    int iLevelDevice;
+    kelm_string sPortName, sPortLongName;
+    int iPortIndex;
+    kelm_string sKeyboardText;
+    kelm_string sKeyboardTarget;
+    kelm_string sNewPort;
+    kelm_string sTitleField;
+
+    // Device panel.
+    int iDestGroupPage;
+    int iDestGridValue;
+    int iDestGridIndex;
+
+    // Revertive texts and the records they fill.
+    kelm_string sScePtiSelection;
+    int iScePtiCount;
+    int iVeskTodaySlot;
+    int iVeskDirectoryDevice;
+    int iVeskTodayDevice;
+
+    // MAB status and the pending auto-highway booking.
+    int iMAB;
+    kelm_string sMAB;
+    bool bAutoHighwayPending;
+    kelm_string sAutoHighwayLevel;
+
+    bool bSaveFlash;
+    bool bFormatFlash;
+};

@@ -1,0 +1,211 @@
+// Loading a package: devices looked up again, the page's state of the previous package dropped,
+// the source or destination look, the registrations that fill the labels, and the rows given the
+// package so that they read it and report its levels.
+#include "hubBundleMatrix.h"
+
+#include "kelm_monitoring_position.h"
+
+namespace {
+
+const char* const devicePanel = "4";
+
+struct RowDirection {
+    const char* row;
+    enum { package, alternate, sourceSide } direction;
+};
+
+// The rows in the page's row order, with the direction each one gets: the package's own side,
+// the side that runs against the package, or always the source side.
+const RowDirection rowDirections[] = {
+    {"SDHD1", RowDirection::package},      {"SDHD2", RowDirection::package},
+    {"SMR", RowDirection::package},        {"Audio_A1", RowDirection::package},
+    {"Audio_A2", RowDirection::package},   {"Audio_B1", RowDirection::package},
+    {"Audio_B2", RowDirection::package},   {"Cue_A", RowDirection::alternate},
+    {"Cue_B", RowDirection::alternate},    {"Source_4W", RowDirection::package},
+    {"DCL", RowDirection::sourceSide},     {"Amber", RowDirection::alternate},
+    {"Buzz", RowDirection::package},       {"Lawo_GPI", RowDirection::alternate},
+    {"PAL", RowDirection::package},        {"DEVICE1", RowDirection::package},
+    {"DEVICE2", RowDirection::package},
+};
+
+const int autoNamingLastPackage = 60;
+const int devicesLastPackage = 80;
+const int mabFreeCountSlot = 4004;
+
+}  // namespace
+
+void hubBundleMatrix::loadPackage() {
+    lookUpDevices();
+    resetPageState();
+    showDeskMonitor();
+
+    controlEnable(mainPanel, "SAVE_ONLY");
+    bAutoHighwayPending = false;
+    sAutoHighwayLevel = "";
+
+    if (iPac == 0) {
+        showSourceLook();
+    } else if (iPac == 1) {
+        showDestinationLook();
+    }
+
+    routerName(iCombinerDevice, iPac, iPkgSlot, sPackageName);
+    put("text", sPackageName, "Lbl_PackageName");
+
+    giveRowsTheirPackage();
+
+    infoRegister(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
+    infoPoll(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
+
+    slPackage.reset();
+    rowLevels.clear();
+
+    textPut("instance=Q7_Rtr_Combiner", devicePanel, "Device_Groups");
+    textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
+}
+
+void hubBundleMatrix::lookUpDevices() {
+    iCombinerDevice = lookupDevice("Q7_Rtr_Combiner");
+    iCombinerSources = getDatabaseSize(iCombinerDevice, 0);
+    iCombinerDests = getDatabaseSize(iCombinerDevice, 1);
+    iSdhd1Device = lookupDevice("Q7_Rtr_SDHD1");
+    iSdhd2Device = lookupDevice("Q7_Rtr_SDHD2");
+    iLawoDevice = lookupDevice("Q7_Rtr_LAWO");
+    iCfqControlDevice = lookupDevice("Q7_Rtr_CFQControlID");
+    iHighwayMgr1Device = lookupDevice("Q7_Rtr_HighwayMgrControlID1");
+    iHighwayMgr2Device = lookupDevice("Q7_Rtr_HighwayMgrControlID2");
+    iScePtiDevice = lookupDevice("Q7_Rtr_CombinerScePTI");
+}
+
+// Nothing of the package shown before may reach this one: its destination list, title, format,
+// MAB, selected level, picked port and any save on hold all belong to it.
+void hubBundleMatrix::resetPageState() {
+    textPut("clear", mainPanel, "SCE_PTI");
+    timerStop(saveFlashTimer);
+    put("colour.background", "grey", "LBL_SAVE");
+    sScePtiSelection = "";
+    forgetSelectedLevel();
+    iWorkstation = getWorkstation();
+
+    timerStop(saveHoldTimer);
+    iScePtiCount = 0;
+    iMAB = 0;
+    sMAB = "";
+    put("text", "", "LBL_MABSTATUS");
+    put("colour.background", "grey", "LBL_MABSTATUS");
+    put("colour.text", "black", "LBL_MABSTATUS");
+    hide("V1_TRACE");
+    iDestGridIndex = unset;
+}
+
+// The selected level, its row's highlight and the port picked for it.
+void hubBundleMatrix::forgetSelectedLevel() {
+    if (!sSelectedLevel.isEmpty()) {
+        put("levelselected", "", sSelectedLevel);
+    }
+    sSelectedLevel = "";
+    sLevelText = "";
+    sLevelInstance = "";
+    iLevelDevice = unset;
+    iLevelDatabase = unset;
+    iPortIndex = unset;
+    if (sKeyboardTarget == "RTR_LIST") {
+        sKeyboardTarget = "-1";
+    }
+}
+
+void hubBundleMatrix::showDeskMonitor() {
+    iDeskPackageDest = monitoringPosition(iWorkstation).getNamedParam("DeskPackage3").toInt();
+    if (iDeskPackageDest > 0) {
+        controlEnable(mainPanel, "CONSOLE_WATCH3");
+        routerRegister(iCombinerDevice, iDeskPackageDest, iDeskPackageDest);
+        routerPoll(iCombinerDevice, iDeskPackageDest, iDeskPackageDest);
+    } else {
+        hide("CONSOLE_WATCH3");
+    }
+}
+
+void hubBundleMatrix::showSourceLook() {
+    infoRegister(iSceTitleDevice, iPkgSlot, iPkgSlot);
+    infoPoll(iSceTitleDevice, iPkgSlot, iPkgSlot);
+    iAltDirection = 1;
+    put("colour.background", "green", "Lbl_PackageNum");
+    put("colour.background", "green", "Lbl_PackageName");
+    sPackageName = kelm_string("%1 %2").arg("Source Package").arg(iPkgSlot);
+    put("text", sPackageName, "Lbl_PackageNum");
+    for (const char* control : {"SMR", "LBL_FREEMAB", "LBL_FREEMAB2", "LBL_MABSTATUS", "TCF_PARK"}) {
+        show(control);
+    }
+    controlEnable(mainPanel, "CONSOLE_WATCH3");
+    for (const char* control : {"SOURCE_FORMAT", "SAVE_ASSERT", "SCE_PTI", "ADDTO_Q", "Lbl_ScePTI"}) {
+        show(control);
+    }
+    iSceFormatDevice = lookupDevice("Q7_Rtr_SceFormatID");
+    infoRegister(iSceFormatDevice, iPkgSlot, iPkgSlot);
+    infoPoll(iSceFormatDevice, iPkgSlot, iPkgSlot);
+    infoRegister(iScePtiDevice, iPkgSlot, iPkgSlot);
+    infoPoll(iScePtiDevice, iPkgSlot, iPkgSlot);
+    infoRegister(iHighwayMgr2Device, 1, mabFreeCountSlot);
+    infoPoll(iHighwayMgr2Device, mabFreeCountSlot, mabFreeCountSlot);
+    if (iPkgSlot <= autoNamingLastPackage && iAutoTitleDevice != unset) {
+        iAutoNpSlot = AutoTitleFlag::slotOf(iPkgSlot);
+        infoRegister(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
+        infoPoll(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
+        show("AUTONP_ON");
+        show("AUTONP_OFF");
+    } else {
+        iAutoNpSlot = unset;
+        hide("AUTONP_ON");
+        hide("AUTONP_OFF");
+    }
+    if (iPkgSlot <= devicesLastPackage) {
+        show("DEVICE1");
+        show("DEVICE2");
+    } else {
+        hide("DEVICE1");
+        hide("DEVICE2");
+    }
+}
+
+void hubBundleMatrix::showDestinationLook() {
+    infoRegister(iDstTitleDevice, iPkgSlot, iPkgSlot);
+    infoPoll(iDstTitleDevice, iPkgSlot, iPkgSlot);
+    iAltDirection = 0;
+    put("colour.background", "yellow", "Lbl_PackageNum");
+    put("colour.background", "yellow", "Lbl_PackageName");
+    for (const char* control :
+         {"SMR", "LBL_MABSTATUS", "LBL_FREEMAB", "LBL_FREEMAB2", "DEVICE1", "DEVICE2", "TCF_PARK", "V1_TRACE"}) {
+        hide(control);
+    }
+    controlDisable(mainPanel, "CONSOLE_WATCH3");
+    for (const char* control : {"SAVE_ASSERT", "SCE_PTI", "ADDTO_Q", "Lbl_ScePTI", "SOURCE_FORMAT"}) {
+        hide(control);
+    }
+    // Automatic naming belongs to source packages: the keys would switch the last source
+    // package's naming, so they go and their slot is forgotten.
+    iAutoNpSlot = unset;
+    hide("AUTONP_ON");
+    hide("AUTONP_OFF");
+    sPackageName = kelm_string("%1 %2").arg("Dest Package").arg(iPkgSlot);
+    put("text", sPackageName, "Lbl_PackageNum");
+    infoUnregister(iScePtiDevice);
+}
+
+void hubBundleMatrix::giveRowsTheirPackage() {
+    for (const RowDirection& row : rowDirections) {
+        int direction = iPac;
+        if (row.direction == RowDirection::alternate) {
+            direction = iAltDirection;
+        } else if (row.direction == RowDirection::sourceSide) {
+            direction = 0;
+        }
+        put("instance", sInstance, row.row);
+        put("slot", kelm_string(iPkgSlot), row.row);
+        put("direction", kelm_string(direction), row.row);
+        if (kelm_string(row.row) == "Source_4W") {
+            put("leveltext", iPac == 0 ? "Source|4 Wire" : "Delec|Port", row.row);
+        } else if (kelm_string(row.row) == "DCL") {
+            put("leveltext", iPac == 0 ? "Internal|DCL" : "Delec|Room", row.row);
+        }
+    }
+}
