@@ -3,21 +3,14 @@
 #include "kelm_export.h"
 
 const char* const hubBundleMatrix::mainPanel = "1";
+const char* const hubBundleMatrix::bookingPanel = "2";
+const char* const hubBundleMatrix::formatPanel = "3";
+const char* const hubBundleMatrix::devicePanel = "4";
 
-namespace {
+const char* const hubBundleMatrix::levelRows[17] = {
+    "SDHD1", "SDHD2", "SMR",       "Audio_A1", "Audio_A2", "Audio_B1", "Audio_B2", "Cue_A",   "Cue_B",
+    "Source_4W", "DCL", "Amber", "Buzz",     "Lawo_GPI", "PAL",      "DEVICE1",  "DEVICE2"};
 
-const char* const bookingPanel = "2";
-const char* const formatPanel = "3";
-const char* const devicePanel = "4";
-
-const int loadDelay = 300;
-const int mabFreeCountSlot = 4004;
-
-const char* const levelRows[] = {"SDHD1", "SDHD2",     "SMR", "Audio_A1", "Audio_A2", "Audio_B1",
-                                 "Audio_B2", "Cue_A",   "Cue_B", "Source_4W", "DCL",     "Amber",
-                                 "Buzz",  "Lawo_GPI", "PAL", "DEVICE1",   "DEVICE2"};
-
-}  // namespace
 
 hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path),

@@ -83,6 +83,17 @@ private:
     bool isSourcePackage() const { return iPac == 0; }
 
     static const char* const mainPanel;
+    static const char* const bookingPanel;
+    static const char* const formatPanel;
+    static const char* const devicePanel;
+    // The 17 level rows, in the order the page addresses them all.
+    static const char* const levelRows[17];
+    // Status slots of the highway manager's second infodriver: 1 to this one are registered,
+    // and this one holds the count of MABs in use.
+    static constexpr int mabFreeCountSlot = 4004;
+    // The package is loaded this long after the last change of package, so that a burst of
+    // parameters or steps gives one load.
+    static constexpr int loadDelay = 300;
 
     // Parameters and their devices.
     kelm_string sMyParam;

@@ -5,8 +5,6 @@
 
 namespace {
 
-const char* const devicePanel = "4";
-
 const int sdhd1Item = 14;
 const int deviceRowsItem = 16;
 const int audioA1Item = 1;
@@ -18,11 +16,6 @@ const int mabSourceEntry = 5500;
 const int packageMabSlot = 3000;
 const int mabPackagesLast = 80;
 const int tcfIndex = 214;
-const int mabFreeCountSlot = 4004;
-
-const char* const allRows[] = {"SDHD1", "SDHD2",     "SMR", "Audio_A1", "Audio_A2", "Audio_B1",
-                               "Audio_B2", "Cue_A",   "Cue_B", "Source_4W", "DCL",     "Amber",
-                               "Buzz",  "Lawo_GPI", "PAL", "DEVICE1",   "DEVICE2"};
 
 struct Partner {
     const char* row;
@@ -96,7 +89,7 @@ void hubBundleMatrix::selectLevel(const kelm_string& levelData) {
     sLevelInstance = slLevelData[1];
     iLevelDatabase = slLevelData[2].toInt();
     sLevelText = slLevelData[3];
-    for (const char* row : allRows) {
+    for (const char* row : levelRows) {
         put("levelselected", sLevelText, row);
     }
     if (!sTitleField.isEmpty()) {
@@ -223,7 +216,7 @@ void hubBundleMatrix::stepPackage(int step) {
         slot = last;
     }
     iPkgSlot = slot;
-    timerStart(loadTimer, 300);
+    timerStart(loadTimer, loadDelay);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,7 +342,7 @@ void hubBundleMatrix::tcfPark() {
 }
 
 void hubBundleMatrix::parkAll() {
-    for (const char* row : allRows) {
+    for (const char* row : levelRows) {
         putPort(row, "0");
     }
 }

@@ -7,30 +7,14 @@
 
 namespace {
 
-const char* const devicePanel = "4";
-
-struct RowDirection {
-    const char* row;
-    enum { package, alternate, sourceSide } direction;
-};
-
-// The rows in the page's row order, with the direction each one gets: the package's own side,
-// the side that runs against the package, or always the source side.
-const RowDirection rowDirections[] = {
-    {"SDHD1", RowDirection::package},      {"SDHD2", RowDirection::package},
-    {"SMR", RowDirection::package},        {"Audio_A1", RowDirection::package},
-    {"Audio_A2", RowDirection::package},   {"Audio_B1", RowDirection::package},
-    {"Audio_B2", RowDirection::package},   {"Cue_A", RowDirection::alternate},
-    {"Cue_B", RowDirection::alternate},    {"Source_4W", RowDirection::package},
-    {"DCL", RowDirection::sourceSide},     {"Amber", RowDirection::alternate},
-    {"Buzz", RowDirection::package},       {"Lawo_GPI", RowDirection::alternate},
-    {"PAL", RowDirection::package},        {"DEVICE1", RowDirection::package},
-    {"DEVICE2", RowDirection::package},
-};
+// Rows whose signal runs against the package get the other side; DCL is always read on the
+// source side; every other row gets the package's own side.
+bool runsAgainstPackage(const kelm_string& row) {
+    return row == "Cue_A" || row == "Cue_B" || row == "Amber" || row == "Lawo_GPI";
+}
 
 const int autoNamingLastPackage = 60;
 const int devicesLastPackage = 80;
-const int mabFreeCountSlot = 4004;
 
 }  // namespace
 
@@ -192,20 +176,16 @@ void hubBundleMatrix::showDestinationLook() {
 }
 
 void hubBundleMatrix::giveRowsTheirPackage() {
-    for (const RowDirection& row : rowDirections) {
-        int direction = iPac;
-        if (row.direction == RowDirection::alternate) {
-            direction = iAltDirection;
-        } else if (row.direction == RowDirection::sourceSide) {
-            direction = 0;
-        }
-        put("instance", sInstance, row.row);
-        put("slot", kelm_string(iPkgSlot), row.row);
-        put("direction", kelm_string(direction), row.row);
-        if (kelm_string(row.row) == "Source_4W") {
-            put("leveltext", iPac == 0 ? "Source|4 Wire" : "Delec|Port", row.row);
-        } else if (kelm_string(row.row) == "DCL") {
-            put("leveltext", iPac == 0 ? "Internal|DCL" : "Delec|Room", row.row);
+    for (const char* row : levelRows) {
+        const kelm_string id(row);
+        const int direction = id == "DCL" ? 0 : runsAgainstPackage(id) ? iAltDirection : iPac;
+        put("instance", sInstance, id);
+        put("slot", kelm_string(iPkgSlot), id);
+        put("direction", kelm_string(direction), id);
+        if (id == "Source_4W") {
+            put("leveltext", iPac == 0 ? "Source|4 Wire" : "Delec|Port", id);
+        } else if (id == "DCL") {
+            put("leveltext", iPac == 0 ? "Internal|DCL" : "Delec|Room", id);
         }
     }
 }
