@@ -35,6 +35,8 @@ hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
       iDeskPackageDest(unset),
       iAltDirection(unset),
       iAutoNpSlot(unset),
+      bPackageRead(false),
+      bNotSavedShown(false),
       iLevelDatabase(unset),
       iLevelDevice(unset),
       iPortIndex(unset),
@@ -48,6 +50,7 @@ hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
       iVeskTodayDevice(unset),
       iMAB(0),
       bAutoHighwayPending(false),
+      bFlashAfterSave(false),
       bSaveFlash(false),
       bFormatFlash(false) {
     panelShow(mainPanel, "hubBundleMatrix.kelm_ui");
@@ -117,6 +120,8 @@ bool hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
         tcfPark();
     } else if (id == "PARK") {
         parkAll();
+    } else if (id == "SAVE_ONLY") {
+        saveOnlyPressed();
     } else if (id == "RTR_LIST_UP") {
         stepPackage(+1);
     } else if (id == "RTR_LIST_DOWN") {
@@ -127,11 +132,15 @@ bool hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
     return true;
 }
 
-void hubBundleMatrix::mainPanelAlways(const kelm_string& id, const kelm_string& command, const kelm_string&) {
+void hubBundleMatrix::mainPanelAlways(const kelm_string& id, const kelm_string& command, const kelm_string& value) {
     if (id == "PAC_Keyboard" && command == "button") {
         keyboardDone();
+    } else if (id == "SAVE_ASSERT" && value == "pressed") {
+        saveAssertPressed();
+    } else if (id == "SAVE_ASSERT" && value == "released") {
+        saveAssertReleased();
     } else if (id == "SCE_PTI" && command == "selection") {
-        // The entry is remembered for the clean-feed queue key.
+        sScePtiSelection = value;
     }
 }
 
@@ -157,6 +166,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
         if (value != sInstance) {
             sInstance = value;
             iPkgDevice = lookupDevice(sInstance);
+            bPackageRead = false;
             timerStart(loadTimer, loadDelay);
         }
     } else if (command == "myParam") {
@@ -168,6 +178,8 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
             debug("BundleMatrix:: >>>> Pkg Index '%1' refused: not a package number", value);
         } else {
             iPkgSlot = slot;
+            // Until the new package is loaded and read, the working copy is another package's.
+            bPackageRead = false;
             debug("BundleMatrix:: >>>> Pkg Index is %1", kelm_string(iPkgSlot));
             timerStart(loadTimer, loadDelay);
         }
@@ -212,6 +224,10 @@ void hubBundleMatrix::timerCallback(int id) {
             loadPackage();
         }
         break;
+    case saveHoldTimer:
+        timerStop(saveHoldTimer);
+        savePackage();
+        break;
     case saveFlashTimer:
         put("colour.background", bSaveFlash ? "grey" : "red", "LBL_SAVE");
         bSaveFlash = !bSaveFlash;
@@ -234,7 +250,12 @@ void hubBundleMatrix::revertiveCallback(revertiveNotify* notify) {
     const int index = notify->index();
     const kelm_string text = notify->text();
 
-    if (iAutoTitleDevice != unset && iAutoNpSlot != unset && device == iAutoTitleDevice && index == iAutoNpSlot) {
+    if (iPkgDevice != unset && device == iPkgDevice && index == iPkgSlot) {
+        packageRead(text);
+    } else if (iScePtiDevice != unset && device == iScePtiDevice && index == iPkgSlot) {
+        sScePtiText = text;
+        showScePti(sScePtiText);
+    } else if (iAutoTitleDevice != unset && iAutoNpSlot != unset && device == iAutoTitleDevice && index == iAutoNpSlot) {
         showAutoNaming(text);
     } else if (device == iVeskDirectoryDevice) {
         iVeskTodayDevice = VeskDirectoryRecord::todayDevice(text);

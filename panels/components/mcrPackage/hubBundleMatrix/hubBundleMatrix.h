@@ -13,6 +13,7 @@
 #include "kelm_script_helper.h"
 
 #include <map>
+#include <set>
 
 class hubBundleMatrix : public kelm_script_helper {
 public:
@@ -45,6 +46,18 @@ private:
     void showDestinationLook();
     void giveRowsTheirPackage();
     void forgetSelectedLevel();
+
+    // ---- saving (saving.cpp) ----
+    void saveOnlyPressed();
+    void saveAssertPressed();
+    void saveAssertReleased();
+    bool mayWritePackage(const char* what);
+    void savePackage();
+    void deselectAndClearPicker();
+    void showScePti(const kelm_string& text);
+    void packageRead(const kelm_string& text);
+    void bookAutoHighway();
+    void registerInfo(int device, int first, int last);
 
     // ---- level editing (level_editing.cpp) ----
     void levelRowEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
@@ -120,9 +133,20 @@ private:
     // The package being edited.
     PackageLevels slPackage;
     kelm_string sPackageName;
-    // The level each row reported last ("index=<level>,..."), so that a port the page puts on a
-    // row goes into the working copy at once, however the host delivers the row's answer.
+    // The level of each row, learnt from its "index" events (a layout gives it and never changes
+    // it), so that a port the page puts on a row goes into the working copy at once, however the
+    // host delivers the row's answer.
     std::map<kelm_string, int> rowLevels;
+    // Levels reported by a row or given a port since the load; the package slot's own text
+    // fills the others, so items that no row shows keep what the package held.
+    std::set<int> levelsSinceLoad;
+    // The package slot has been read since the load: only then may the page write it.
+    bool bPackageRead;
+    bool bNotSavedShown;
+    kelm_string sPackage;
+    // Infodrivers registered by the current load: a second range on one of them goes with ADD,
+    // so that it does not replace the first.
+    std::set<int> infoRegistered;
 
     // The selected level and the picked port.
     kelm_string sSelectedLevel;
@@ -146,6 +170,8 @@ private:
 
     // Revertive texts and the records they fill.
     kelm_string sScePtiSelection;
+    kelm_string sScePtiText;
+    kelm_stringlist slScePti;
     int iScePtiCount;
     int iVeskTodaySlot;
     int iVeskDirectoryDevice;
@@ -156,6 +182,8 @@ private:
     kelm_string sMAB;
     bool bAutoHighwayPending;
     kelm_string sAutoHighwayLevel;
+    // The SAVE_ASSERT press booked a highway: the save that follows flashes SOURCE_FORMAT.
+    bool bFlashAfterSave;
 
     bool bSaveFlash;
     bool bFormatFlash;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const int sdhd1Item = 14;
+const int sdhd1Item = BundleTierList::sdhdSourceItem1;
 const int deviceRowsItem = 16;
 const int audioA1Item = 1;
 const int audioB1Item = 3;
@@ -66,6 +66,7 @@ void hubBundleMatrix::levelIndexChanged(const kelm_string& row, const kelm_strin
         return;
     }
     rowLevels[row] = event.level;
+    levelsSinceLoad.insert(event.level);
     const int item = event.level - 1;
     debug("BundleMatrixIndex:: >>>> Pkg level changed is %1 & index is %2", kelm_string(item), event.indexText);
     if (item == sdhd1Item) {
@@ -216,6 +217,7 @@ void hubBundleMatrix::stepPackage(int step) {
         slot = last;
     }
     iPkgSlot = slot;
+    bPackageRead = false;
     timerStart(loadTimer, loadDelay);
 }
 
@@ -229,6 +231,7 @@ void hubBundleMatrix::putPort(const kelm_string& row, const kelm_string& index) 
     auto level = rowLevels.find(row);
     if (level != rowLevels.end()) {
         slPackage.setLevel(level->second, kelm_string(index.toInt()));
+        levelsSinceLoad.insert(level->second);
     }
 }
 

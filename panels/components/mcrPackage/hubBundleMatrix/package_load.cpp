@@ -19,6 +19,7 @@ const int devicesLastPackage = 80;
 }  // namespace
 
 void hubBundleMatrix::loadPackage() {
+    infoRegistered.clear();
     lookUpDevices();
     resetPageState();
     showDeskMonitor();
@@ -38,11 +39,16 @@ void hubBundleMatrix::loadPackage() {
 
     giveRowsTheirPackage();
 
-    infoRegister(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
+    registerInfo(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
     infoPoll(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
 
+    // The working copy starts empty and may not be written until the page has read the package
+    // slot itself (the rows report only the levels they show).
     slPackage.reset();
-    rowLevels.clear();
+    levelsSinceLoad.clear();
+    bPackageRead = false;
+    registerInfo(iPkgDevice, iPkgSlot, iPkgSlot);
+    infoPoll(iPkgDevice, iPkgSlot, iPkgSlot);
 
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Device_Groups");
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
@@ -72,7 +78,14 @@ void hubBundleMatrix::resetPageState() {
     iWorkstation = getWorkstation();
 
     timerStop(saveHoldTimer);
+    bFlashAfterSave = false;
+    sScePtiText = "";
+    slScePti.clear();
     iScePtiCount = 0;
+    if (bNotSavedShown) {
+        put("text", "", "LBL_SAVE");
+        bNotSavedShown = false;
+    }
     iMAB = 0;
     sMAB = "";
     put("text", "", "LBL_MABSTATUS");
@@ -110,7 +123,7 @@ void hubBundleMatrix::showDeskMonitor() {
 }
 
 void hubBundleMatrix::showSourceLook() {
-    infoRegister(iSceTitleDevice, iPkgSlot, iPkgSlot);
+    registerInfo(iSceTitleDevice, iPkgSlot, iPkgSlot);
     infoPoll(iSceTitleDevice, iPkgSlot, iPkgSlot);
     iAltDirection = 1;
     put("colour.background", "green", "Lbl_PackageNum");
@@ -125,15 +138,15 @@ void hubBundleMatrix::showSourceLook() {
         show(control);
     }
     iSceFormatDevice = lookupDevice("Q7_Rtr_SceFormatID");
-    infoRegister(iSceFormatDevice, iPkgSlot, iPkgSlot);
+    registerInfo(iSceFormatDevice, iPkgSlot, iPkgSlot);
     infoPoll(iSceFormatDevice, iPkgSlot, iPkgSlot);
-    infoRegister(iScePtiDevice, iPkgSlot, iPkgSlot);
+    registerInfo(iScePtiDevice, iPkgSlot, iPkgSlot);
     infoPoll(iScePtiDevice, iPkgSlot, iPkgSlot);
-    infoRegister(iHighwayMgr2Device, 1, mabFreeCountSlot);
+    registerInfo(iHighwayMgr2Device, 1, mabFreeCountSlot);
     infoPoll(iHighwayMgr2Device, mabFreeCountSlot, mabFreeCountSlot);
     if (iPkgSlot <= autoNamingLastPackage && iAutoTitleDevice != unset) {
         iAutoNpSlot = AutoTitleFlag::slotOf(iPkgSlot);
-        infoRegister(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
+        registerInfo(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
         infoPoll(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
         show("AUTONP_ON");
         show("AUTONP_OFF");
@@ -152,7 +165,7 @@ void hubBundleMatrix::showSourceLook() {
 }
 
 void hubBundleMatrix::showDestinationLook() {
-    infoRegister(iDstTitleDevice, iPkgSlot, iPkgSlot);
+    registerInfo(iDstTitleDevice, iPkgSlot, iPkgSlot);
     infoPoll(iDstTitleDevice, iPkgSlot, iPkgSlot);
     iAltDirection = 0;
     put("colour.background", "yellow", "Lbl_PackageNum");
@@ -173,6 +186,7 @@ void hubBundleMatrix::showDestinationLook() {
     sPackageName = kelm_string("%1 %2").arg("Dest Package").arg(iPkgSlot);
     put("text", sPackageName, "Lbl_PackageNum");
     infoUnregister(iScePtiDevice);
+    infoRegistered.erase(iScePtiDevice);
 }
 
 void hubBundleMatrix::giveRowsTheirPackage() {

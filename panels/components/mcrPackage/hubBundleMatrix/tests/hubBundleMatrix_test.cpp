@@ -117,9 +117,11 @@ std::vector<std::string> loadStart() {
             "RP 20 9 9", "CE '1' 'SAVE_ONLY'"};
 }
 
-std::vector<std::string> loadEnd() {
-    return {"IR 186 1 1", "IP 186 1 1", tp("instance=Q7_Rtr_Combiner", "Device_Groups", "4"),
-            tp("instance=Q7_Rtr_Combiner", "Dest_Grid", "4")};
+// The VESK directory, the page's own read of the package slot, and the device panel.
+std::vector<std::string> loadEnd(int packageDevice, int slot) {
+    const std::string range = std::to_string(packageDevice) + " " + std::to_string(slot) + " " + std::to_string(slot);
+    return {"IR 186 1 1", "IP 186 1 1", "IR " + range, "IP " + range,
+            tp("instance=Q7_Rtr_Combiner", "Device_Groups", "4"), tp("instance=Q7_Rtr_Combiner", "Dest_Grid", "4")};
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -141,7 +143,7 @@ TEST(PackageEditorLoad, SourcePackageGoldenSequence) {
     const auto sent = page.sent();
     const auto load = std::find(sent.begin(), sent.end(), "SD 'Q7_Rtr_Combiner'");
     ASSERT_NE(load, sent.end());
-    const auto expected = loadStart() + look + rowParameters("scepkgs", 3, 0) + loadEnd();
+    const auto expected = loadStart() + look + rowParameters("scepkgs", 3, 0) + loadEnd(sourcePackages, 3);
     ASSERT_GE(static_cast<size_t>(sent.end() - load), expected.size());
     EXPECT_THAT(std::vector<std::string>(load, load + static_cast<long>(expected.size())), ElementsAreArray(expected));
 
@@ -164,7 +166,7 @@ TEST(PackageEditorLoad, DestinationPackageGoldenSequence) {
     const auto sent = page.sent();
     const auto load = std::find(sent.begin(), sent.end(), "SD 'Q7_Rtr_Combiner'");
     ASSERT_NE(load, sent.end());
-    const auto expected = loadStart() + look + rowParameters("dstpkgs", 4, 1) + loadEnd();
+    const auto expected = loadStart() + look + rowParameters("dstpkgs", 4, 1) + loadEnd(destPackages, 4);
     ASSERT_GE(static_cast<size_t>(sent.end() - load), expected.size());
     EXPECT_THAT(std::vector<std::string>(load, load + static_cast<long>(expected.size())), ElementsAreArray(expected));
     EXPECT_FALSE(page.visible("1", "AUTONP_ON")) << "automatic naming is a source package's";
