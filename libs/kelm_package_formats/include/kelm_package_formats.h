@@ -36,6 +36,10 @@ private:
     kelm_string text_;
 };
 
+// A text for a quoted host-command argument: an apostrophe would end the argument early, so it
+// becomes '`'.
+kelm_string withoutQuotes(const kelm_string& text);
+
 // ---------------------------------------------------------------------------------------------
 // PackageLevels: the package editor's working copy of a BundleTierList. It has no items until the
 // first reset (no package loaded), and exactly 19 after it; a level outside 1 to 19 never
@@ -128,6 +132,16 @@ public:
     // The end date with every '-' made a blank ("15-Dec-2024" gives "15 Dec 2024").
     kelm_string endDateWithBlanks() const;
 
+    // The longest record a slot keeps whole.
+    static constexpr int maxLength = 256;
+    // An operator's text made fit for one field: '|' (the separator) becomes '/', and an
+    // apostrophe (which would end the quoted command argument) becomes '`'.
+    static kelm_string cleanField(const kelm_string& text);
+    // The record of fields 0 to 7 (missing ones empty, others ignored), each cleaned; when the
+    // whole would exceed maxLength, the longest fields are shortened until it fits, so the record
+    // always keeps its eight fields.
+    static kelm_string compose(const kelm_stringlist& fields);
+
 private:
     kelm_stringlist items_;
 };
@@ -146,6 +160,8 @@ public:
     // The two as numbers (0 for a text that is not one).
     int standard() const { return standard_.toInt(); }
     int aspect() const { return aspect_.toInt(); }
+    // "<standard>|<aspect>".
+    static kelm_string compose(const kelm_string& standard, const kelm_string& aspect);
 
     // "12F12", "14L12", "16L12", "12F16", "14P16", "16F16" for the codes 1 to 6; empty for 0 (no
     // aspect) and for any other code.

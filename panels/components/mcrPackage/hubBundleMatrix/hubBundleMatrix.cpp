@@ -35,8 +35,6 @@ hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
       iDeskPackageDest(unset),
       iAltDirection(unset),
       iAutoNpSlot(unset),
-      bPackageRead(false),
-      bNotSavedShown(false),
       iLevelDatabase(unset),
       iLevelDevice(unset),
       iPortIndex(unset),
@@ -50,7 +48,6 @@ hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
       iVeskTodayDevice(unset),
       iMAB(0),
       bAutoHighwayPending(false),
-      bFlashAfterSave(false),
       bSaveFlash(false),
       bFormatFlash(false) {
     panelShow(mainPanel, "hubBundleMatrix.kelm_ui");
@@ -96,6 +93,10 @@ void hubBundleMatrix::buttonCallback(buttonNotify* notify) {
             pickPort(value);
         }
         mainPanelAlways(id, command, value);
+    } else if (panel == bookingPanel && value == "released") {
+        bookingEvent(id);
+    } else if (panel == formatPanel && value == "released") {
+        formatEvent(id);
     } else if (panel == devicePanel) {
         if (id == "Device_Groups" && command == "index") {
             deviceGroupPicked(value);
@@ -126,8 +127,10 @@ bool hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
         stepPackage(+1);
     } else if (id == "RTR_LIST_DOWN") {
         stepPackage(-1);
+    } else if (id == "SOURCE_FORMAT") {
+        openSourceFormat();
     } else {
-        return false;
+        return titleEvent(id) || actionEvent(id);
     }
     return true;
 }
@@ -249,18 +252,28 @@ void hubBundleMatrix::revertiveCallback(revertiveNotify* notify) {
     const int device = notify->device();
     const int index = notify->index();
     const kelm_string text = notify->text();
+    // Devices the page has not looked up yet match nothing.
+    auto is = [device](int member) { return member != unset && device == member; };
 
-    if (iPkgDevice != unset && device == iPkgDevice && index == iPkgSlot) {
+    if (is(iPkgDevice) && index == iPkgSlot) {
         packageRead(text);
-    } else if (iScePtiDevice != unset && device == iScePtiDevice && index == iPkgSlot) {
+    } else if (is(iSceTitleDevice) && index == iPkgSlot && iPac == 0) {
+        showTitleRecord(text);
+    } else if (is(iDstTitleDevice) && index == iPkgSlot && iPac == 1) {
+        showTitleRecord(text);
+    } else if (is(iSceFormatDevice) && iFormatSlot != unset && index == iFormatSlot) {
+        showSourceFormat(text);
+    } else if (is(iScePtiDevice) && index == iPkgSlot) {
         sScePtiText = text;
         showScePti(sScePtiText);
-    } else if (iAutoTitleDevice != unset && iAutoNpSlot != unset && device == iAutoTitleDevice && index == iAutoNpSlot) {
+    } else if (is(iAutoTitleDevice) && iAutoNpSlot != unset && index == iAutoNpSlot) {
         showAutoNaming(text);
-    } else if (device == iVeskDirectoryDevice) {
+    } else if (is(iVeskDirectoryDevice)) {
         iVeskTodayDevice = VeskDirectoryRecord::todayDevice(text);
-    } else if (device == iHighwayMgr2Device && revertiveOfMab(*notify)) {
-    } else if (iDeskPackageDest > 0 && device == iCombinerDevice && index == iDeskPackageDest) {
+    } else if (is(iVeskTodayDevice) && index == iVeskTodaySlot) {
+        showVeskToday(text);
+    } else if (is(iHighwayMgr2Device) && revertiveOfMab(*notify)) {
+    } else if (is(iCombinerDevice) && iDeskPackageDest > 0 && index == iDeskPackageDest) {
         put("text", text, "LBL_CONSOLE_WATCH3");
     }
 }

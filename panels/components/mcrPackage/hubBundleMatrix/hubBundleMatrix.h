@@ -59,6 +59,33 @@ private:
     void bookAutoHighway();
     void registerInfo(int device, int first, int last);
 
+    // ---- titles and booking (titles.cpp) ----
+    bool titleEvent(const kelm_string& id);
+    void titleButton(const kelm_string& id);
+    void showTitleRecord(const kelm_string& text);
+    void clearTitle();
+    void saveTitle();
+    void veskGet();
+    void showVeskToday(const kelm_string& text);
+    bool bookingEvent(const kelm_string& id);
+    void copyBookingDetails();
+    void copyBooking(const char* bookingLabel, int field, const char* titleLabel);
+
+    // ---- source format (source_format.cpp) ----
+    void openSourceFormat();
+    bool formatEvent(const kelm_string& id);
+    void writeSourceFormat();
+    void showSourceFormat(const kelm_string& text);
+    void lightFormatKey(kelm_string& lit, const char* key, const char* colour);
+
+    // ---- queue, naming, monitor and close (page_actions.cpp) ----
+    bool actionEvent(const kelm_string& id);
+    void addToQueue();
+    void setAutoNaming(bool on);
+    void radioAutoTitle();
+    void watchOnDesk();
+    void closePage();
+
     // ---- level editing (level_editing.cpp) ----
     void levelRowEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
     void levelIndexChanged(const kelm_string& row, const kelm_string& value);
@@ -99,6 +126,8 @@ private:
     static const char* const bookingPanel;
     static const char* const formatPanel;
     static const char* const devicePanel;
+    // The title labels in record order.
+    static const char* const titleLabels[PackageTitleRecord::itemCount];
     // The 17 level rows, in the order the page addresses them all.
     static const char* const levelRows[17];
     // Status slots of the highway manager's second infodriver: 1 to this one are registered,
@@ -141,8 +170,8 @@ private:
     // fills the others, so items that no row shows keep what the package held.
     std::set<int> levelsSinceLoad;
     // The package slot has been read since the load: only then may the page write it.
-    bool bPackageRead;
-    bool bNotSavedShown;
+    bool bPackageRead = false;
+    bool bNotSavedShown = false;
     kelm_string sPackage;
     // Infodrivers registered by the current load: a second range on one of them goes with ADD,
     // so that it does not replace the first.
@@ -168,8 +197,25 @@ private:
     int iDestGridValue;
     int iDestGridIndex;
 
+    // Title record and booking.
+    kelm_string titleFields[PackageTitleRecord::itemCount];
+    // The package's own title record has come back since the load.
+    bool bTitleRead = false;
+    static constexpr int veskFieldCount = 15;
+    // 0: the booking number asked for (or copied); 1 to 14: the positions of the booking shown.
+    kelm_string sVeskField[veskFieldCount];
+    bool bBookingPanelOpen = false;
+    bool bFormatPanelOpen = false;
+
+    // Source format: the two codes, the keys lit for them, and the slot the last source load
+    // registered (unset after a destination load).
+    kelm_string sStandard, sAspect;
+    kelm_string sStdButton, sAspectButton;
+    int iFormatSlot = unset;
+
     // Revertive texts and the records they fill.
     kelm_string sScePtiSelection;
+    int iQueueDest = 0;
     kelm_string sScePtiText;
     kelm_stringlist slScePti;
     int iScePtiCount;
@@ -183,7 +229,7 @@ private:
     bool bAutoHighwayPending;
     kelm_string sAutoHighwayLevel;
     // The SAVE_ASSERT press booked a highway: the save that follows flashes SOURCE_FORMAT.
-    bool bFlashAfterSave;
+    bool bFlashAfterSave = false;
 
     bool bSaveFlash;
     bool bFormatFlash;

@@ -93,6 +93,23 @@ void hubBundleMatrix::resetPageState() {
     put("colour.text", "black", "LBL_MABSTATUS");
     hide("V1_TRACE");
     iDestGridIndex = unset;
+
+    // The title and format of the previous package; the new package's records fill them again.
+    bTitleRead = false;
+    for (int i = 0; i < PackageTitleRecord::itemCount; ++i) {
+        titleFields[i] = "";
+        put("text", "", titleLabels[i]);
+    }
+    sStandard = "";
+    sAspect = "";
+    if (bBookingPanelOpen) {
+        panelRemove(bookingPanel);
+        bBookingPanelOpen = false;
+    }
+    if (bFormatPanelOpen) {
+        panelRemove(formatPanel);
+        bFormatPanelOpen = false;
+    }
 }
 
 // The selected level, its row's highlight and the port picked for it.
@@ -138,6 +155,7 @@ void hubBundleMatrix::showSourceLook() {
         show(control);
     }
     iSceFormatDevice = lookupDevice("Q7_Rtr_SceFormatID");
+    iFormatSlot = iPkgSlot;
     registerInfo(iSceFormatDevice, iPkgSlot, iPkgSlot);
     infoPoll(iSceFormatDevice, iPkgSlot, iPkgSlot);
     registerInfo(iScePtiDevice, iPkgSlot, iPkgSlot);
@@ -178,6 +196,7 @@ void hubBundleMatrix::showDestinationLook() {
     for (const char* control : {"SAVE_ASSERT", "SCE_PTI", "ADDTO_Q", "Lbl_ScePTI", "SOURCE_FORMAT"}) {
         hide(control);
     }
+    iFormatSlot = unset;
     // Automatic naming belongs to source packages: the keys would switch the last source
     // package's naming, so they go and their slot is forgotten.
     iAutoNpSlot = unset;

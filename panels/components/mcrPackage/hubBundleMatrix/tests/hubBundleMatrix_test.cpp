@@ -113,7 +113,10 @@ std::vector<std::string> loadStart() {
             "SD 'Q7_Rtr_CFQControlID'", "SD 'Q7_Rtr_HighwayMgrControlID1'", "SD 'Q7_Rtr_HighwayMgrControlID2'",
             "SD 'Q7_Rtr_CombinerScePTI'", tp("clear", "SCE_PTI"), "ET 2", tp("colour.background=grey", "LBL_SAVE"),
             "ET 3", tp("text=", "LBL_MABSTATUS"), tp("colour.background=grey", "LBL_MABSTATUS"),
-            tp("colour.text=black", "LBL_MABSTATUS"), "CH '1' 'V1_TRACE'", "CE '1' 'CONSOLE_WATCH3'", "RR 20 9 9",
+            tp("colour.text=black", "LBL_MABSTATUS"), "CH '1' 'V1_TRACE'", tp("text=", "LBL_TITLE"),
+            tp("text=", "LBL_CIRCUIT"), tp("text=", "LBL_SOURCE"), tp("text=", "LBL_DEST"), tp("text=", "LBL_VESK"),
+            tp("text=", "LBL_START"), tp("text=", "LBL_END"), tp("text=", "LBL_END2"), "CE '1' 'CONSOLE_WATCH3'",
+            "RR 20 9 9",
             "RP 20 9 9", "CE '1' 'SAVE_ONLY'"};
 }
 
