@@ -42,6 +42,7 @@ private:
     void lookUpDevices();
     void resetPageState();
     void showDeskMonitor();
+    void beginLook(int titleDevice, int altDirection, const char* colour);
     void showSourceLook();
     void showDestinationLook();
     void giveRowsTheirPackage();

@@ -139,12 +139,18 @@ void hubBundleMatrix::showDeskMonitor() {
     }
 }
 
+// What both looks begin with: the package's title slot, the side of the rows that run against
+// the package, and the colour of the package's two labels.
+void hubBundleMatrix::beginLook(int titleDevice, int altDirection, const char* colour) {
+    registerInfo(titleDevice, iPkgSlot, iPkgSlot);
+    infoPoll(titleDevice, iPkgSlot, iPkgSlot);
+    iAltDirection = altDirection;
+    put("colour.background", colour, "Lbl_PackageNum");
+    put("colour.background", colour, "Lbl_PackageName");
+}
+
 void hubBundleMatrix::showSourceLook() {
-    registerInfo(iSceTitleDevice, iPkgSlot, iPkgSlot);
-    infoPoll(iSceTitleDevice, iPkgSlot, iPkgSlot);
-    iAltDirection = 1;
-    put("colour.background", "green", "Lbl_PackageNum");
-    put("colour.background", "green", "Lbl_PackageName");
+    beginLook(iSceTitleDevice, 1, "green");
     sPackageName = kelm_string("%1 %2").arg("Source Package").arg(iPkgSlot);
     put("text", sPackageName, "Lbl_PackageNum");
     for (const char* control : {"SMR", "LBL_FREEMAB", "LBL_FREEMAB2", "LBL_MABSTATUS", "TCF_PARK"}) {
@@ -183,11 +189,7 @@ void hubBundleMatrix::showSourceLook() {
 }
 
 void hubBundleMatrix::showDestinationLook() {
-    registerInfo(iDstTitleDevice, iPkgSlot, iPkgSlot);
-    infoPoll(iDstTitleDevice, iPkgSlot, iPkgSlot);
-    iAltDirection = 0;
-    put("colour.background", "yellow", "Lbl_PackageNum");
-    put("colour.background", "yellow", "Lbl_PackageName");
+    beginLook(iDstTitleDevice, 0, "yellow");
     for (const char* control :
          {"SMR", "LBL_MABSTATUS", "LBL_FREEMAB", "LBL_FREEMAB2", "DEVICE1", "DEVICE2", "TCF_PARK", "V1_TRACE"}) {
         hide(control);

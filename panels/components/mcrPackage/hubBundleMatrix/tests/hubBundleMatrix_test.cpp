@@ -23,10 +23,6 @@ using ::testing::Not;
 const char* const rows[] = {"SDHD1", "SDHD2", "SMR",   "Audio_A1", "Audio_A2", "Audio_B1", "Audio_B2", "Cue_A", "Cue_B",
                             "Source_4W", "DCL", "Amber", "Buzz",    "Lawo_GPI", "PAL",      "DEVICE1",  "DEVICE2"};
 
-std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
-}
-
 TEST(PackageEditorFrame, ConstructorPreparesThePanelsAndTheListSettingsOnly) {
     for (const std::string path : {"components/mcrPackage/hubBundleMatrix", ""}) {
         SCOPED_TRACE(path);
@@ -49,8 +45,7 @@ TEST(PackageEditorFrame, ConstructorPreparesThePanelsAndTheListSettingsOnly) {
 
 TEST(PackageEditorFrame, ParametersAnswerAndCoalesceIntoOneLoad) {
     TestHost host(packageSite().build());
-    host.registerStub("Device_Groups", groupSelectorStandIn());
-    Component& page = host.create(KELM_PLUGIN_PATH, folder);
+    Component& page = createPage(host);
     EXPECT_EQ(page.parent("_events"), "notify=*");
     EXPECT_EQ(page.parent("_commands"), "myParam=[value]");
     page.parent("myParam=x");

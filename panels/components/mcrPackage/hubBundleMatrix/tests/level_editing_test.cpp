@@ -19,29 +19,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
-}
-
-HostOptions delivery(Delivery mode) {
-    HostOptions options;
-    options.delivery = mode;
-    return options;
-}
-
-// The operator presses a row's caption; the row reports "leveldata" and the page selects it.
-void selectRow(TestHost& host, Component& page, const std::string& row) {
-    page.child(row).click("1", "Edit");
-    host.runUntilIdle();
-}
-
-bool anyDebugHas(const Component& page, const std::string& part) {
-    for (const auto& line : page.debug()) {
-        if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(PackageEditorLevels, SelectingALevelFillsThePortListAndOffersItsButtons) {
     TestHost host(packageSite().build());
     Component& page = openPage(host, 0, 3);
@@ -214,8 +191,7 @@ TEST(PackageEditorLevels, ParkAllAndDestinationPackagesMarkOnlyOnDual) {
 
 TEST(PackageEditorLevels, IndexEventsThatNameNoLevelAreIgnored) {
     TestHost host(packageSite().build());
-    host.registerStub("Device_Groups", groupSelectorStandIn());
-    Component& page = host.create(KELM_PLUGIN_PATH, folder);
+    Component& page = createPage(host);
     // Before any load there is no working copy to write.
     page.forceEvent("1", "SDHD1", "index=15,5");
     host.runUntilIdle();

@@ -75,11 +75,16 @@ inline SiteBuilder packageSite() {
     return site;
 }
 
+// The page with no parameters yet, its device panel's group selector the simulator's stand-in.
+inline Component& createPage(Host& host) {
+    host.registerStub("Device_Groups", groupSelectorStandIn());
+    return host.create(KELM_PLUGIN_PATH, folder);
+}
+
 // The page as its enclosing layout places it: kind, title instances, then package instance and
 // number; the load runs 300 ms later.
 inline Component& openPage(panel_host::testing::TestHost& host, int pac, int slot, bool autoTitle = true) {
-    host.registerStub("Device_Groups", groupSelectorStandIn());
-    Component& page = host.create(KELM_PLUGIN_PATH, folder);
+    Component& page = createPage(host);
     page.parent("Pac=" + std::to_string(pac));
     page.parent("SceTitle=scetitle");
     page.parent("DstTitle=dsttitle");
@@ -95,7 +100,7 @@ inline Component& openPage(panel_host::testing::TestHost& host, int pac, int slo
 }
 
 // The package slot as 19 items, with the given items set.
-inline std::string packageText(std::initializer_list<std::pair<int, int>> items) {
+inline std::string packageText(const std::vector<std::pair<int, int>>& items) {
     std::vector<int> list(19, 0);
     for (const auto& [item, index] : items) {
         list[item] = index;
@@ -105,6 +110,44 @@ inline std::string packageText(std::initializer_list<std::pair<int, int>> items)
         text += (i ? "," : "") + std::to_string(list[i]);
     }
     return text;
+}
+
+// "TP '<text>' '<panel>' '<control>'"
+inline std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
+    return "TP '" + text + "' '" + panel + "' '" + control + "'";
+}
+
+inline HostOptions delivery(Delivery mode) {
+    HostOptions options;
+    options.delivery = mode;
+    return options;
+}
+
+inline const char* modeName(Delivery mode) { return mode == Delivery::Nested ? "nested" : "queued"; }
+
+inline std::string slot(const Host& host, int device, int index) {
+    std::string text;
+    host.devices().slot(device, index, &text);
+    return text;
+}
+
+inline int crosspoint(const Host& host, int device, int dest) {
+    int source = -1;
+    host.devices().crosspoint(device, dest, &source);
+    return source;
+}
+
+// The operator presses a row's caption; the row reports "leveldata" and the page selects it.
+inline void selectRow(Host& host, Component& page, const std::string& row) {
+    page.child(row).click("1", "Edit");
+    host.runUntilIdle();
+}
+
+inline bool anyDebugHas(const Component& page, const std::string& part) {
+    for (const auto& line : page.debug()) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace package_editor

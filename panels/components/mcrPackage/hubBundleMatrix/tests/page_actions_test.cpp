@@ -15,16 +15,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
-}
-
-std::string slot(const TestHost& host, int device, int index) {
-    std::string text;
-    host.devices().slot(device, index, &text);
-    return text;
-}
-
 TEST(PackageEditorActions, AddToQueueNeedsBothQueueSlotsAndAPickedDestination) {
     const struct {
         const char* package;

@@ -16,16 +16,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
-}
-
-std::string slot(const TestHost& host, int device, int index) {
-    std::string text;
-    host.devices().slot(device, index, &text);
-    return text;
-}
-
 const char* const titleLabels[] = {"LBL_TITLE", "LBL_CIRCUIT", "LBL_SOURCE", "LBL_DEST",
                                    "LBL_VESK",  "LBL_START",   "LBL_END",    "LBL_END2"};
 
@@ -77,8 +67,7 @@ TEST(PackageEditorTitle, TitleKeysKeyboardAndSaveWriteACleanRecord) {
 
 TEST(PackageEditorTitle, NoTitleIsWrittenWithoutATitleDevice) {
     TestHost host(packageSite().build());
-    host.registerStub("Device_Groups", groupSelectorStandIn());
-    Component& page = host.create(KELM_PLUGIN_PATH, folder);
+    Component& page = createPage(host);
     page.parent("Pac=1");
     page.parent("instance=dstpkgs");
     page.parent("slot=4");

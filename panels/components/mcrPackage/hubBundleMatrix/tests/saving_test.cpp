@@ -16,42 +16,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
-}
-
-HostOptions delivery(Delivery mode) {
-    HostOptions options;
-    options.delivery = mode;
-    return options;
-}
-
-const char* modeName(Delivery mode) { return mode == Delivery::Nested ? "nested" : "queued"; }
-
-std::string slot(const TestHost& host, int device, int index) {
-    std::string text;
-    host.devices().slot(device, index, &text);
-    return text;
-}
-
-int crosspoint(const TestHost& host, int device, int dest) {
-    int source = -1;
-    host.devices().crosspoint(device, dest, &source);
-    return source;
-}
-
-std::string packageOf(const std::vector<std::pair<int, int>>& items) {
-    std::vector<int> list(19, 0);
-    for (const auto& [item, index] : items) list[item] = index;
-    std::string text;
-    for (size_t i = 0; i < list.size(); ++i) text += (i ? "," : "") + std::to_string(list[i]);
-    return text;
-}
-
-void selectRow(TestHost& host, Component& page, const std::string& row) {
-    page.child(row).click("1", "Edit");
-    host.runUntilIdle();
-}
 
 // Items 13 and 16 have no row: a save keeps what the package holds there.
 const std::string packageA = packageText({{0, 1}, {2, 3}, {13, 77}, {14, 2}, {16, 88}});
@@ -75,8 +39,7 @@ TEST(PackageEditorSave, SaveOnlyWritesTheEditedLevelsAndKeepsItemsNoRowShows) {
 
 TEST(PackageEditorSave, SavesBeforeThePackageIsReadAreRefused) {
     TestHost host(packageSite().info(sourcePackages, 3, packageA).info(sourcePackages, 4, "9,9,9").build());
-    host.registerStub("Device_Groups", groupSelectorStandIn());
-    Component& page = host.create(KELM_PLUGIN_PATH, folder);
+    Component& page = createPage(host);
     // Nothing loaded at all.
     page.click("1", "SAVE_ONLY");
     page.press("1", "SAVE_ASSERT");
@@ -198,7 +161,7 @@ TEST(PackageEditorSave, AutoHighwayBookingForEachVideoLevelInBothModes) {
             const auto sent = page.takeSent();
             page.release("1", "SAVE_ASSERT");
 
-            const std::string written = "IW 60 '" + packageOf(c.saved) + "' 3 0";
+            const std::string written = "IW 60 '" + packageText(c.saved) + "' 3 0";
             if (c.booked) {
                 EXPECT_TRUE(InOrder(sent, {booking, tp("newport=0", "SMR"), written}));
             } else {
@@ -208,7 +171,7 @@ TEST(PackageEditorSave, AutoHighwayBookingForEachVideoLevelInBothModes) {
             for (const auto& row : c.parks) parks.push_back(tp("newport=0", row));
             EXPECT_THAT(WithPrefix(sent, "TP 'newport="), ::testing::ElementsAreArray(parks));
             EXPECT_THAT(sent, Contains(written));
-            EXPECT_EQ(slot(host, sourcePackages, 3), packageOf(c.saved));
+            EXPECT_EQ(slot(host, sourcePackages, 3), packageText(c.saved));
             EXPECT_EQ(page.timerRunning(4), c.flashes);
         }
     }
