@@ -156,6 +156,11 @@ void hubBundleMatrix::fillPortList() {
 // Port list, keyboard and package stepping
 // ---------------------------------------------------------------------------------------------
 void hubBundleMatrix::pickPort(const kelm_string& name) {
+    // A list left from a level that a load or save deselected has no router to look the name up.
+    if (iLevelDevice == unset) {
+        debug("BundleMatrix:: >>>> port '%1' ignored: no level selected", name);
+        return;
+    }
     sPortName = name;
     iPortIndex = routerIndex(iLevelDevice, iLevelDatabase, sPortName);
     put("text", kelm_string(iPortIndex), "Lbl_Index");
@@ -289,7 +294,9 @@ void hubBundleMatrix::dualPressed() {
     } else if (sSelectedLevel == "Audio_B1") {
         putPort("Audio_B2", sNewPort);
     }
-    if (isVideoLevel(sSelectedLevel)) {
+    // Only a source package can be saved with SAVE_ASSERT, which makes the booking; on a
+    // destination package the mark would only leave SAVE_ONLY disabled and the edit unsavable.
+    if (isVideoLevel(sSelectedLevel) && iPac != 1) {
         markAutoHighway();
     }
 }

@@ -171,15 +171,19 @@ TEST(PackageEditorLevels, AMonoCuePortOffersNoStereo) {
     EXPECT_TRUE(page.enabled("1", "STEREO"));
 }
 
-TEST(PackageEditorLevels, ParkAllAndDestinationPackagesMarkOnlyOnDual) {
+TEST(PackageEditorLevels, ParkAllAndDestinationPackagesStaySavable) {
     TestHost host(packageSite().info(destPackages, 4, packageText({{14, 3}, {15, 3}})).build());
     Component& page = openPage(host, 1, 4);
     selectRow(host, page, "SDHD1");
     page.select("1", "RTR_LIST", "MON 2");
     page.click("1", "SELECT");
     EXPECT_TRUE(page.enabled("1", "SAVE_ONLY")) << "SELECT on a destination package books no highway";
+    // Neither does DUAL: SAVE_ASSERT is hidden here, so a disabled SAVE_ONLY would leave no save.
     page.click("1", "DUAL");
-    EXPECT_FALSE(page.enabled("1", "SAVE_ONLY"));
+    EXPECT_EQ(page.child("SDHD2").property("1", "Lbl_Index", "text"), "2");
+    ASSERT_TRUE(page.enabled("1", "SAVE_ONLY"));
+    page.click("1", "SAVE_ONLY");
+    EXPECT_EQ(slot(host, destPackages, 4), packageText({{14, 2}, {15, 2}}));
 
     page.takeSent();
     page.click("1", "PARK");
