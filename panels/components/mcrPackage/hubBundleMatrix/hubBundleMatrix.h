@@ -58,7 +58,8 @@ private:
     void showScePti(const kelm_string& text);
     void packageRead(const kelm_string& text);
     void bookAutoHighway();
-    void registerInfo(int device, int first, int last);
+    bool registerInfo(int device, int first, int last);
+    void watchSlot(int device, int slot);
 
     // ---- titles and booking (titles.cpp) ----
     bool titleEvent(const kelm_string& id);

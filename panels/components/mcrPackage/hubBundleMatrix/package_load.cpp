@@ -39,16 +39,14 @@ void hubBundleMatrix::loadPackage() {
 
     giveRowsTheirPackage();
 
-    registerInfo(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
-    infoPoll(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot, VeskDirectoryRecord::directorySlot);
+    watchSlot(iVeskDirectoryDevice, VeskDirectoryRecord::directorySlot);
 
     // The working copy starts empty and may not be written until the page has read the package
     // slot itself (the rows report only the levels they show).
     slPackage.reset();
     levelsSinceLoad.clear();
     bPackageRead = false;
-    registerInfo(iPkgDevice, iPkgSlot, iPkgSlot);
-    infoPoll(iPkgDevice, iPkgSlot, iPkgSlot);
+    watchSlot(iPkgDevice, iPkgSlot);
 
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Device_Groups");
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
@@ -142,8 +140,7 @@ void hubBundleMatrix::showDeskMonitor() {
 // What both looks begin with: the package's title slot, the side of the rows that run against
 // the package, and the colour of the package's two labels.
 void hubBundleMatrix::beginLook(int titleDevice, int altDirection, const char* colour) {
-    registerInfo(titleDevice, iPkgSlot, iPkgSlot);
-    infoPoll(titleDevice, iPkgSlot, iPkgSlot);
+    watchSlot(titleDevice, iPkgSlot);
     iAltDirection = altDirection;
     put("colour.background", colour, "Lbl_PackageNum");
     put("colour.background", colour, "Lbl_PackageName");
@@ -162,16 +159,13 @@ void hubBundleMatrix::showSourceLook() {
     }
     iSceFormatDevice = lookupDevice("Q7_Rtr_SceFormatID");
     iFormatSlot = iPkgSlot;
-    registerInfo(iSceFormatDevice, iPkgSlot, iPkgSlot);
-    infoPoll(iSceFormatDevice, iPkgSlot, iPkgSlot);
-    registerInfo(iScePtiDevice, iPkgSlot, iPkgSlot);
-    infoPoll(iScePtiDevice, iPkgSlot, iPkgSlot);
+    watchSlot(iSceFormatDevice, iPkgSlot);
+    watchSlot(iScePtiDevice, iPkgSlot);
     registerInfo(iHighwayMgr2Device, 1, mabFreeCountSlot);
     infoPoll(iHighwayMgr2Device, mabFreeCountSlot, mabFreeCountSlot);
     if (iPkgSlot <= autoNamingLastPackage && iAutoTitleDevice != unset) {
         iAutoNpSlot = AutoTitleFlag::slotOf(iPkgSlot);
-        registerInfo(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
-        infoPoll(iAutoTitleDevice, iAutoNpSlot, iAutoNpSlot);
+        watchSlot(iAutoTitleDevice, iAutoNpSlot);
         show("AUTONP_ON");
         show("AUTONP_OFF");
     } else {

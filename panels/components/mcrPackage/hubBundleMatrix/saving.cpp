@@ -57,6 +57,10 @@ void hubBundleMatrix::saveOnlyPressed() {
 }
 
 void hubBundleMatrix::saveAssertPressed() {
+    // Refused before anything is booked: a booking for a save that cannot happen would stand alone.
+    if (!mayWritePackage("SAVE_ASSERT")) {
+        return;
+    }
     // The flash after the save tells the operator to check the format of a newly booked highway;
     // the mark is taken before the booking clears it.
     bFlashAfterSave = bAutoHighwayPending;
@@ -153,7 +157,20 @@ void hubBundleMatrix::bookAutoHighway() {
 
 // IR without ADD replaces what this page registered on the device before: right for the first
 // range of a load (the previous package's slots go), wrong for a second range of the same load.
-void hubBundleMatrix::registerInfo(int device, int first, int last) {
+// A device that no parameter has named yet gets nothing.
+bool hubBundleMatrix::registerInfo(int device, int first, int last) {
+    if (device == unset) {
+        debug("BundleMatrix:: >>>> slots %1 to %2 not registered: device not known", kelm_string(first),
+              kelm_string(last));
+        return false;
+    }
     const bool add = !infoRegistered.insert(device).second;
     infoRegister(device, first, last, add);
+    return true;
+}
+
+void hubBundleMatrix::watchSlot(int device, int slot) {
+    if (registerInfo(device, slot, slot)) {
+        infoPoll(device, slot, slot);
+    }
 }

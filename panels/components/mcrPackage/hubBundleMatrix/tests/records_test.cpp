@@ -74,6 +74,8 @@ TEST(PackageEditorTitle, NoTitleIsWrittenWithoutATitleDevice) {
     host.advance(600);
     page.click("1", "SAVE_TITLE");
     EXPECT_THAT(WithPrefix(page.sent(), "IW "), IsEmpty());
+    EXPECT_THAT(WithPrefix(page.sent(), "IR -1 "), IsEmpty()) << "no registration on an unknown device";
+    EXPECT_THAT(WithPrefix(page.sent(), "IP -1 "), IsEmpty());
 }
 
 TEST(PackageEditorBooking, FetchesTheDaysBookingAndCopiesIt) {
