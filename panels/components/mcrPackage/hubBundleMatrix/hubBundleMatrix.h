@@ -6,7 +6,9 @@
 //
 // The code is split by what it serves: hubBundleMatrix.cpp (object, event routing, parameters,
 // timers, revertives), package_load.cpp (loading a package), level_editing.cpp (level rows, port
-// list, level buttons, device panel, MAB status).
+// list, level buttons, device panel, MAB status), saving.cpp (saves, destinations, highway
+// booking), titles.cpp (title record and booking), source_format.cpp (standard panel) and
+// page_actions.cpp (queue, naming, desk monitor, BACK).
 #pragma once
 
 #include "kelm_package_formats.h"
