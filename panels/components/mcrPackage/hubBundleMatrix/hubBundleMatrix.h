@@ -119,8 +119,15 @@ private:
 
     void show(const char* control) { controlShow(mainPanel, control); }
     void hide(const char* control) { controlHide(mainPanel, control); }
+    // Every value goes out inside a quoted argument: names and texts from devices and operators
+    // lose their apostrophes on the way (see withoutQuotes).
     void put(const char* param, const kelm_string& value, const kelm_string& control) {
-        textPut(param, value, mainPanel, control);
+        textPut(param, withoutQuotes(value), mainPanel, control);
+    }
+    // The index of a name; a name with an apostrophe is looked up without it (and so not found)
+    // rather than sent as a broken argument.
+    int indexOf(int device, int database, const kelm_string& name) {
+        return routerIndex(device, database, withoutQuotes(name));
     }
     static bool isLevelRow(const kelm_string& id);
     static bool isDeviceLevel(const kelm_string& id);

@@ -162,7 +162,7 @@ void hubBundleMatrix::pickPort(const kelm_string& name) {
         return;
     }
     sPortName = name;
-    iPortIndex = routerIndex(iLevelDevice, iLevelDatabase, sPortName);
+    iPortIndex = indexOf(iLevelDevice, iLevelDatabase, sPortName);
     put("text", kelm_string(iPortIndex), "Lbl_Index");
     put("text", sPortName, "Lbl_Port");
     routerName(iLevelDevice, iLevelDatabase + 2, iPortIndex, sPortLongName);
@@ -171,7 +171,7 @@ void hubBundleMatrix::pickPort(const kelm_string& name) {
     if (sSelectedLevel == "SDHD1") {
         // DUAL puts the same name's port of the SDHD2 router on SDHD2: offer it only when that
         // router has the name.
-        if (routerIndex(iSdhd2Device, iLevelDatabase, sPortName) == 0) {
+        if (indexOf(iSdhd2Device, iLevelDatabase, sPortName) == 0) {
             controlDisable(mainPanel, "DUAL");
         } else {
             controlEnable(mainPanel, "DUAL");
@@ -286,7 +286,7 @@ void hubBundleMatrix::dualPressed() {
     if (sSelectedLevel == "SDHD1") {
         kelm_string name;
         routerName(iLevelDevice, iLevelDatabase, sNewPort.toInt(), name);
-        iPortIndex = routerIndex(iSdhd2Device, iLevelDatabase, name);
+        iPortIndex = indexOf(iSdhd2Device, iLevelDatabase, name);
         sNewPort = kelm_string(iPortIndex);
         putPort("SDHD2", sNewPort);
     } else if (sSelectedLevel == "Audio_A1") {
@@ -396,7 +396,7 @@ void hubBundleMatrix::lookupMab(const kelm_string& indexText) {
     }
     kelm_string name;
     routerName(iSdhd1Device, 0, source, name);
-    iMAB = routerIndex(iHighwayMgr1Device, highwayDatabase, name);
+    iMAB = indexOf(iHighwayMgr1Device, highwayDatabase, name);
     if (iMAB != 0) {
         kelm_string kind;
         routerName(iHighwayMgr1Device, highwayDatabase, iMAB + mabKindEntry, kind);

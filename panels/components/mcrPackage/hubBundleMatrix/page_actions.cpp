@@ -37,7 +37,7 @@ void hubBundleMatrix::addToQueue() {
         debug("BundleMatrix:: >>>> ADDTO_Q: no destination picked or devices not known");
         return;
     }
-    iQueueDest = routerIndex(iCombinerDevice, 1, withoutQuotes(sScePtiSelection));
+    iQueueDest = indexOf(iCombinerDevice, 1, sScePtiSelection);
     if (first == 0 || second == 0 || iQueueDest == 0) {
         debug("BundleMatrix:: >>>> ADDTO_Q: queue slots %1, %2 or destination %3 not set", kelm_string(first),
               kelm_string(second), kelm_string(iQueueDest));

@@ -136,7 +136,7 @@ void hubBundleMatrix::bookAutoHighway() {
     if (sAutoHighwayLevel == "SDHD1" || sAutoHighwayLevel == "SDHD2") {
         kelm_string name;
         routerName(iSdhd1Device, 0, slPackage.item(BundleTierList::sdhdSourceItem1).toInt(), name);
-        const int highway = routerIndex(iHighwayMgr1Device, highwayDatabase, name);
+        const int highway = indexOf(iHighwayMgr1Device, highwayDatabase, name);
         if (highway != 0) {
             kelm_string entry;
             routerName(iHighwayMgr1Device, highwayDatabase, highway + bookingSlotEntry, entry);

@@ -61,14 +61,14 @@ void hubBundleMatrix::titleButton(const kelm_string& id) {
     sKeyboardTarget = "LBL_" + field;
     sKeyboardText = "";
     textGet("text", mainPanel, sKeyboardTarget, sKeyboardText);
-    put("text", withoutQuotes(sKeyboardText), "PAC_Keyboard");
+    put("text", sKeyboardText, "PAC_Keyboard");
 }
 
 void hubBundleMatrix::showTitleRecord(const kelm_string& text) {
     const PackageTitleRecord record(text);
     for (int i = 0; i < PackageTitleRecord::itemCount; ++i) {
         titleFields[i] = record.item(i);
-        put("text", withoutQuotes(titleFields[i]), titleLabels[i]);
+        put("text", titleFields[i], titleLabels[i]);
     }
     bTitleRead = true;
 }
@@ -164,5 +164,5 @@ void hubBundleMatrix::copyBooking(const char* bookingLabel, int field, const cha
     kelm_string& member = field < 0 ? sVeskField[0] : titleFields[field];
     member = "";
     textGet("text", bookingPanel, bookingLabel, member);
-    put("text", withoutQuotes(member), titleLabel);
+    put("text", member, titleLabel);
 }

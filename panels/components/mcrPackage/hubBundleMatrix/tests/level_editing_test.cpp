@@ -78,6 +78,17 @@ TEST(PackageEditorLevels, KeyboardSearchPicksThePortAndDualFollowsTheSdhd2Router
     EXPECT_TRUE(anyDebugHas(page, "SELECT ignored: no port picked"));
 }
 
+TEST(PackageEditorLevels, NoApostropheReachesAQuotedArgument) {
+    TestHost host(packageSite().name(sdhd1, 0, 8, "CAM O'8").build());
+    Component& page = openPage(host, 0, 3);
+    selectRow(host, page, "SDHD1");
+    page.type("1", "PAC_Keyboard", "CAM O'");
+    EXPECT_EQ(page.property("1", "Lbl_Port", "text"), "CAM O`8");
+    for (const auto& command : page.sent()) {
+        EXPECT_EQ(command.find("CAM O'"), std::string::npos) << command;
+    }
+}
+
 struct ButtonCase {
     const char* name;
     const char* level;     // row selected first
