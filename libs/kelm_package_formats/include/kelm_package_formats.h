@@ -36,6 +36,67 @@ private:
     kelm_string text_;
 };
 
+// A text for a quoted host-command argument: an apostrophe would end the argument early, so it
+// becomes '`'.
+kelm_string withoutQuotes(const kelm_string& text);
+
+// ---------------------------------------------------------------------------------------------
+// PackageLevels: the package editor's working copy of a BundleTierList. It has no items until the
+// first reset (no package loaded), and exactly 19 after it; a level outside 1 to 19 never
+// changes it, so the list that is saved always has its 19 items.
+// ---------------------------------------------------------------------------------------------
+class PackageLevels {
+public:
+    static constexpr int itemCount = 19;
+    // "0,0,...,0": the 19 zeros of an empty package.
+    static kelm_string emptyText();
+
+    bool isLoaded() const { return items_.count() == itemCount; }
+    // 19 zeros.
+    void reset();
+    // Level L (1 to 19) takes the index text as received; false, with nothing changed, for any
+    // other level or before the first reset.
+    bool setLevel(int level, const kelm_string& indexText);
+    // Item position (counted from 0) as received; empty outside the list.
+    const kelm_string& item(int position) const { return items_[position]; }
+    // The items joined with ',' (empty before the first reset).
+    kelm_string text() const { return items_.toString(','); }
+
+private:
+    kelm_stringlist items_;
+};
+
+// The value of a level row's "index" event, "<level>,<router index>". parse is false for a value
+// without ',' or whose level is not a whole number; the index text is kept as received.
+struct LevelIndexEvent {
+    int level = 0;
+    kelm_string indexText;
+    static bool parse(const kelm_string& value, LevelIndexEvent& out);
+};
+
+// The device panel's page lists (database 6 of the package router): entry 5000 + group holds the
+// comma list of the values the grid reports for its keys, entry 5100 + group the device index of
+// each key at the same position.
+namespace DevicePanelMap {
+
+constexpr int keyValuesEntry = 5000;
+constexpr int deviceIndexesEntry = 5100;
+
+// The device index that stands at the position of value in keyValues; 0 when value is not there.
+int deviceIndex(const kelm_string& keyValues, const kelm_string& deviceIndexes, int value);
+
+}  // namespace DevicePanelMap
+
+// VeskDirectoryRecord: slot 1 of infodriver 186, "a|b|c"; b - 280 is the infodriver that holds the
+// day's bookings.
+namespace VeskDirectoryRecord {
+
+constexpr int directoryDevice = 186;
+constexpr int directorySlot = 1;
+int todayDevice(const kelm_string& text);
+
+}  // namespace VeskDirectoryRecord
+
 // ---------------------------------------------------------------------------------------------
 // PackageTitleRecord: the title slot of a package (slot = package number): eight items separated
 // by '|': title, circuit, source, destination, booking number, start time, end time, end date.
@@ -71,6 +132,16 @@ public:
     // The end date with every '-' made a blank ("15-Dec-2024" gives "15 Dec 2024").
     kelm_string endDateWithBlanks() const;
 
+    // The longest record a slot keeps whole.
+    static constexpr int maxLength = 256;
+    // An operator's text made fit for one field: '|' (the separator) becomes '/', and an
+    // apostrophe (which would end the quoted command argument) becomes '`'.
+    static kelm_string cleanField(const kelm_string& text);
+    // The record of fields 0 to 7 (missing ones empty, others ignored), each cleaned; when the
+    // whole would exceed maxLength, the longest fields are shortened until it fits, so the record
+    // always keeps its eight fields.
+    static kelm_string compose(const kelm_stringlist& fields);
+
 private:
     kelm_stringlist items_;
 };
@@ -89,6 +160,8 @@ public:
     // The two as numbers (0 for a text that is not one).
     int standard() const { return standard_.toInt(); }
     int aspect() const { return aspect_.toInt(); }
+    // "<standard>|<aspect>".
+    static kelm_string compose(const kelm_string& standard, const kelm_string& aspect);
 
     // "12F12", "14L12", "16L12", "12F16", "14P16", "16F16" for the codes 1 to 6; empty for 0 (no
     // aspect) and for any other code.

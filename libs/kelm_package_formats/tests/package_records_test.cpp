@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(PackageTitleRecordText, SplitsEightItemsWithMissingOnesEmpty) {
@@ -57,6 +60,49 @@ TEST(AutoTitleFlagText, OnlyOneMeansOn) {
     EXPECT_EQ(AutoTitleFlag::slotOf(80), 280);
     EXPECT_TRUE(AutoTitleFlag::isOn("1"));
     for (const char* off : {"", "0", "01", "1 ", "true", "2"}) EXPECT_FALSE(AutoTitleFlag::isOn(off)) << off;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackageTitleRecordWrite, KeepsEightFieldsWhateverTheOperatorTyped) {
+    const struct {
+        std::vector<const char*> fields;
+        const char* record;
+    } cases[] = {
+        {{}, "|||||||"},
+        {{"News", "C1", "CAM 1", "TX", "4711", "1200", "1300", "15-Dec-2024"},
+         "News|C1|CAM 1|TX|4711|1200|1300|15-Dec-2024"},
+        {{"A|B", "it's"}, "A/B|it`s||||||"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "1|2|3|4|5|6|7|8"},
+    };
+    for (const auto& c : cases) {
+        kelm_stringlist fields;
+        for (const char* f : c.fields) fields << f;
+        EXPECT_EQ(PackageTitleRecord::compose(fields), c.record);
+        EXPECT_EQ(PackageTitleRecord(PackageTitleRecord::compose(fields)).item(7),
+                  PackageTitleRecord(c.record).item(7));
+    }
+}
+
+TEST(PackageTitleRecordWrite, ShortensTheLongestFieldsToFitTheSlot) {
+    kelm_stringlist fields;
+    fields << std::string(200, 't') << "circuit" << std::string(100, 's') << "" << "4711";
+    const kelm_string record = PackageTitleRecord::compose(fields);
+    EXPECT_EQ(record.length(), PackageTitleRecord::maxLength);
+    const PackageTitleRecord read(record);
+    EXPECT_EQ(read.circuit(), "circuit");
+    EXPECT_EQ(read.bookingNumber(), "4711");
+    EXPECT_EQ(read.item(0).length() + read.item(2).length(), 256 - 7 - 7 - 4);
+}
+
+TEST(SourceFormatRecordWrite, RoundTripsBothCodes) {
+    EXPECT_EQ(SourceFormatRecord::compose("1", "4"), "1|4");
+    EXPECT_EQ(SourceFormatRecord::compose("1", ""), "1|");
+    const SourceFormatRecord read(SourceFormatRecord::compose("2", "6"));
+    EXPECT_EQ(read.standard(), 2);
+    EXPECT_EQ(read.aspect(), 6);
 }
 
 }  // namespace
