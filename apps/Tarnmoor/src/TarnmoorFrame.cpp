@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include <cstdio>
+#include <gtk/gtk.h>
 
 wxDEFINE_EVENT(wxEVT_PLATFORM_CLICKED, wxCommandEvent);
 
@@ -194,6 +195,11 @@ TarnmoorFrame::TarnmoorFrame(wxWindow* parent, unsigned device, bool resizedLayo
 void TarnmoorFrame::applyResizedLayout()
 {
     SetSize(wxSize(1280, 870));
+    // The toolkit keeps the client area's first size as the request of the window's contents,
+    // and the window system would keep the window at that height however wx is sized: the
+    // request and the native window follow the resized layout too.
+    gtk_widget_set_size_request(m_wxwindow, 1280, 870);
+    gtk_window_resize(GTK_WINDOW(m_widget), 1280, 870);
     Move(wxPoint(0, 102));
     mainSwitcher->Move(wxPoint(0, -80));
     mainSwitcher->SetSize(wxSize(1280, 960));
