@@ -1,12 +1,12 @@
 #include "TarnmoorApp.h"
 
 #include "MessageSink.h"
+#include "PopupMenu.h"
 #include "Screenshot.h"
 #include "TarnmoorFrame.h"
 
 #include "vantry/VantryClient.h"
 
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
@@ -109,11 +109,9 @@ int TarnmoorApp::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_RIGHT_DOWN)
     {
-        wxMenu menu;
-        menu.Append(TarnmoorFrame::ID_MENU_ABOUT, "About");
-        menu.Append(wxID_CLOSE, "Quit");
+        const std::unique_ptr<wxMenu> menu = CreatePopupMenu();
         frame->wake(false);
-        frame->PopupMenu(&menu, frame->ScreenToClient(wxGetMousePosition()));
+        frame->PopupMenu(menu.get(), frame->ScreenToClient(wxGetMousePosition()));
         return Event_Processed;
     }
     if (type == wxEVT_MOTION)

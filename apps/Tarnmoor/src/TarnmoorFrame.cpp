@@ -3,6 +3,8 @@
 #include "MessageSink.h"
 #include "TarnmoorIcon.xpm"
 
+#include "qvcore/qvTouch.h"
+
 #include <wx/accel.h>
 #include <wx/datetime.h>
 #include <wx/image.h>
@@ -10,6 +12,7 @@
 #include <wx/menu.h>
 
 #include <cstdio>
+#include <gtk/gtk.h>
 
 wxDEFINE_EVENT(wxEVT_PLATFORM_CLICKED, wxCommandEvent);
 
@@ -192,6 +195,11 @@ TarnmoorFrame::TarnmoorFrame(wxWindow* parent, unsigned device, bool resizedLayo
 void TarnmoorFrame::applyResizedLayout()
 {
     SetSize(wxSize(1280, 870));
+    // The toolkit keeps the client area's first size as the request of the window's contents,
+    // and the window system would keep the window at that height however wx is sized: the
+    // request and the native window follow the resized layout too.
+    gtk_widget_set_size_request(m_wxwindow, 1280, 870);
+    gtk_window_resize(GTK_WINDOW(m_widget), 1280, 870);
     Move(wxPoint(0, 102));
     mainSwitcher->Move(wxPoint(0, -80));
     mainSwitcher->SetSize(wxSize(1280, 960));
@@ -476,6 +484,8 @@ void TarnmoorFrame::BindEvents()
     Connect(wxID_CLOSE, wxEVT_MENU, wxCommandEventHandler(TarnmoorFrame::onQuit));
     Connect(ID_MENU_ABOUT, wxEVT_MENU, wxCommandEventHandler(TarnmoorFrame::onAbout));
     Connect(wxID_ANY, wxEVT_PLATFORM_CLICKED, wxCommandEventHandler(TarnmoorFrame::onPlatformClicked));
+    // A touch acts on the latest state: what the switches marked is shown before it is judged.
+    Bind(wxEVT_BEFORE_TOUCH, &TarnmoorFrame::onBeforeTouch, this);
     Bind(wxEVT_RP_ALARM, &TarnmoorFrame::onTxChainEvent, this);
     Bind(wxEVT_RP_TXS, &TarnmoorFrame::onTxChainEvent, this);
     // On Linux the window manager owns Alt+F4 and asks the window to close: only Quit and the
@@ -547,6 +557,7 @@ void TarnmoorFrame::SetAccessibility(bool on)
 
 void TarnmoorFrame::wake(bool fromMouseMove)
 {
+    applyPendingScreen();
     activity->Wake(fromMouseMove);
 }
 
@@ -646,52 +657,70 @@ void TarnmoorFrame::updateActionButtons()
     applyButtons(session->UpdateActionButtons());
 }
 
-void TarnmoorFrame::applyRow(const tarnmoor::RowView& row, bool source, bool next, bool status, bool comparison)
+void TarnmoorFrame::applyRow(int r, const tarnmoor::PendingScreen::Row& cells)
 {
-    if (row.row < 0 || row.row >= ROWS)
+    if (r < 0 || r >= ROWS)
         return;
-    const int r = row.row;
-    if (source)
+    if (cells.source)
     {
-        sourceCell[r]->SetLabel(row.source.text);
-        sourceCell[r]->SetBackgroundColour(colourOf(row.source.background));
+        sourceCell[r]->SetLabel(cells.source->text);
+        sourceCell[r]->SetBackgroundColour(colourOf(cells.source->background));
     }
-    if (next)
+    if (cells.next)
     {
-        nextCell[r]->SetLabel(row.next.text);
-        nextCell[r]->SetBackgroundColour(colourOf(row.next.background));
+        nextCell[r]->SetLabel(cells.next->text);
+        nextCell[r]->SetBackgroundColour(colourOf(cells.next->background));
     }
-    if (status)
+    if (cells.status)
     {
-        statusCell[r]->SetLabel(row.status.text);
-        statusCell[r]->SetBackgroundColour(colourOf(row.status.background));
-        if (row.nextFlashing)
+        statusCell[r]->SetLabel(cells.status->text);
+        statusCell[r]->SetBackgroundColour(colourOf(cells.status->background));
+        if (cells.nextFlashing)
             nextCell[r]->StartFlashing(qvFlashing::DEFAULT_PERIOD_MS);
         else
             nextCell[r]->StopFlashing();
     }
-    if (comparison)
+    if (cells.comparison)
     {
-        comparisonCell[r]->SetBackgroundColour(colourOf(row.comparison.background));
-        if (!row.comparison.known)
+        comparisonCell[r]->SetBackgroundColour(colourOf(cells.comparison->background));
+        if (!cells.comparison->known)
             audioMessage->Hide();
     }
 }
 
-void TarnmoorFrame::applySwitchField(const tarnmoor::SwitchFieldEffect& effect)
+void TarnmoorFrame::queueScreenUpdate()
 {
-    if (effect.deselected)
-    {
+    if (screenUpdateQueued)
+        return;
+    screenUpdateQueued = true;
+    CallAfter([this] {
+        screenUpdateQueued = false;
+        applyPendingScreen();
+    });
+}
+
+void TarnmoorFrame::applyPendingScreen()
+{
+    if (pendingScreen.Empty())
+        return;
+    const tarnmoor::PendingScreen pending = pendingScreen.Take();
+    if (pending.LeavePinPage())
         platformSwitcher->ChangeSelection(0);
-        if (effect.deselectedRow >= 0 && effect.deselectedRow < ROWS)
-            platformButton[effect.deselectedRow]->SetBackgroundColour(
-                colourOf(tarnmoor::PlatformButtonColour(false)));
-    }
-    applyRow(effect.row, effect.refreshSource, effect.refreshNext, effect.refreshStatus, effect.refreshComparison);
-    if (effect.studioOutputChanged)
+    for (int r = 0; r < ROWS; ++r)
+        if (pending.DeselectedRows()[r])
+            platformButton[r]->SetBackgroundColour(colourOf(tarnmoor::PlatformButtonColour(false)));
+    for (int r = 0; r < ROWS; ++r)
+        applyRow(r, pending.Rows()[r]);
+    if (pending.StudioOutputChanged())
         updateNetworkName();
-    if (effect.sustainPanelChanged)
+    if (pending.SustainPanelChanged())
         sustainPanel->Show(tarnmoor::SustainPanelShown(session->Shown()));
+    // The session's plan is the last one marked: everything else that recomputes it applies
+    // what is pending first.
+    if (pending.ButtonsMarked())
+        applyButtons(pending.ButtonsAfter(session->LastButtons()));
+    if (pending.AnyPlanBusy())
+        activity->LeavePictureForAction();
 }
 
 void TarnmoorFrame::updateNetworkName()
@@ -845,6 +874,7 @@ void TarnmoorFrame::perform(const tarnmoor::ClickDecision& decision)
 
 void TarnmoorFrame::reload()
 {
+    applyPendingScreen();
     const tarnmoor::LoadResult loaded = session->Reload();
     for (const wxString& line : loaded.debugLines)
         debug(line);
@@ -867,48 +897,56 @@ void TarnmoorFrame::reload()
 void TarnmoorFrame::onAcceptClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnAcceptClicked(acceptButton->GetLabel()));
 }
 
 void TarnmoorFrame::onReleaseClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnReleaseClicked(releaseButton->GetLabel()));
 }
 
 void TarnmoorFrame::onSustainClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnSustainClicked(sustainButton->GetLabel()));
 }
 
 void TarnmoorFrame::onSustainReleaseClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnSustainReleaseClicked(sustainReleaseButton->GetLabel()));
 }
 
 void TarnmoorFrame::onExecuteClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnExecuteClicked(executeButton->GetIntData()));
 }
 
 void TarnmoorFrame::onSustainExecuteClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnExecuteClicked(sustainExecuteButton->GetIntData()));
 }
 
 void TarnmoorFrame::onSnatchbackClicked(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     perform(session->OnSnatchbackClicked());
 }
 
 void TarnmoorFrame::onPinEntered(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     const tarnmoor::PinDecision decision = session->OnPinEntered(pinEdit->GetValue());
     if (!decision.command.empty())
         writeCommand(decision.command);
@@ -919,6 +957,7 @@ void TarnmoorFrame::onPinEntered(wxCommandEvent&)
 void TarnmoorFrame::onNetworkSelected(wxCommandEvent& event)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     auto* network = static_cast<Network*>(event.GetClientData());
     if (network && network->IsCurrent())
         selectNetwork(network);
@@ -927,6 +966,7 @@ void TarnmoorFrame::onNetworkSelected(wxCommandEvent& event)
 void TarnmoorFrame::onChangeNetwork(wxCommandEvent&)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     const bool showList = networkSwitcher->GetSelection() == 0;
     networkSwitcher->ChangeSelection(showList ? 1 : 0);
     platformPage->Enable(!showList);
@@ -936,6 +976,7 @@ void TarnmoorFrame::onChangeNetwork(wxCommandEvent&)
 void TarnmoorFrame::onGroupSelected(wxCommandEvent& event)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     if (!session->SelectGroup(event.GetString()))
         return;
     recolourPlatformButtons();
@@ -945,6 +986,7 @@ void TarnmoorFrame::onGroupSelected(wxCommandEvent& event)
 void TarnmoorFrame::onPlatformClicked(wxCommandEvent& event)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     const int position = static_cast<int>(event.GetExtraLong());
     const int row = tarnmoor::RowOfPosition(position);
     // The exported event acts like a touch: not on a platform without a row, and not while the
@@ -963,8 +1005,12 @@ void TarnmoorFrame::onRevertive(wxNIEvent& event)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
     if (event.GetRevertiveType() == wxNIEvent::INFO)
+    {
         onInfoRevertive(event);
-    else if (event.GetRevertiveType() == wxNIEvent::CLOSEDOWN)
+        return;
+    }
+    applyPendingScreen();
+    if (event.GetRevertiveType() == wxNIEvent::CLOSEDOWN)
         CloseOnRequest();
 }
 
@@ -972,17 +1018,18 @@ void TarnmoorFrame::onInfoRevertive(wxNIEvent& event)
 {
     const tarnmoor::RevertiveOutcome outcome =
         session->OnInfoRevertive(event.GetDevice(), static_cast<int>(event.GetSlot()), event.GetData());
-    switch (outcome.kind)
+    if (outcome.kind == tarnmoor::SlotKind::SwitchField)
     {
-    case tarnmoor::SlotKind::AllowedNetworks:
-        applyNetworkList(outcome.networkList, event.GetData());
-        break;
-    case tarnmoor::SlotKind::SwitchField:
-        applySwitchField(outcome.field);
-        break;
-    default:
-        break;
+        pendingScreen.MarkSwitchField(outcome.field);
+        if (outcome.buttonsChanged)
+            pendingScreen.MarkButtons(outcome.buttons);
+        queueScreenUpdate();
+        return;
     }
+    // Everything else changes the screen at once, over what the switches marked before it.
+    applyPendingScreen();
+    if (outcome.kind == tarnmoor::SlotKind::AllowedNetworks)
+        applyNetworkList(outcome.networkList, event.GetData());
     if (outcome.buttonsChanged)
         applyButtons(outcome.buttons);
 }
@@ -990,11 +1037,17 @@ void TarnmoorFrame::onInfoRevertive(wxNIEvent& event)
 void TarnmoorFrame::onTxChainEvent(qvRadioPlatformEvent& event)
 {
     tarnmoor::ReloadGate::HandlerScope scope(session->Gate());
+    applyPendingScreen();
     const tarnmoor::TxChainOutcome outcome = session->OnTxChainEvent(event.GetPlatform());
     if (!outcome.applies)
         return;
-    applyRow(outcome.row, true, true, true, true);
+    applyRow(outcome.row.row, tarnmoor::PendingScreen::WholeRow(outcome.row));
     applyButtons(outcome.buttons);
+}
+
+void TarnmoorFrame::onBeforeTouch(wxCommandEvent&)
+{
+    applyPendingScreen();
 }
 
 void TarnmoorFrame::onClockTimer(wxTimerEvent&)
@@ -1006,22 +1059,26 @@ void TarnmoorFrame::onClockTimer(wxTimerEvent&)
 
 void TarnmoorFrame::onInactivityTimer(wxTimerEvent&)
 {
+    applyPendingScreen();
     activity->OnInactivityTimer(pictureLoaded, session->LastButtons().idle);
 }
 
 void TarnmoorFrame::onCursorTimer(wxTimerEvent&)
 {
+    applyPendingScreen();
     activity->OnCursorTimer();
 }
 
 void TarnmoorFrame::onSetFocus(wxFocusEvent& event)
 {
+    applyPendingScreen();
     activity->OnActivate();
     event.Skip();
 }
 
 void TarnmoorFrame::onActivate(wxActivateEvent& event)
 {
+    applyPendingScreen();
     // Losing the activation is no sign of anyone at the screen.
     if (event.GetActive() && activity)
         activity->OnActivate();

@@ -183,8 +183,11 @@ private:
     void applyButtonLook(qvButton* button, const tarnmoor::ButtonLook& look);
     void applyNetworkList(const tarnmoor::NetworkListPlan& plan, const wxString& text);
     void applyNetworkPage(const tarnmoor::NetworkPagePlan& plan);
-    void applySwitchField(const tarnmoor::SwitchFieldEffect& effect);
-    void applyRow(const tarnmoor::RowView& row, bool source, bool next, bool status, bool comparison);
+    void applyRow(int row, const tarnmoor::PendingScreen::Row& cells);
+    // Switch revertives only mark what the screen must show; the marks are applied once the
+    // burst is in (a queued call), and before anything else reads or changes the screen.
+    void queueScreenUpdate();
+    void applyPendingScreen();
     void applyAudioMessage(const tarnmoor::AudioMessageLook& look);
     void recolourPlatformButtons();
     void updateNetworkName();
@@ -221,6 +224,7 @@ private:
     void onPlatformClicked(wxCommandEvent& event);
     void onTxChainEvent(qvRadioPlatformEvent& event);
     void onClose(wxCloseEvent& event);
+    void onBeforeTouch(wxCommandEvent& event);
 
     // ---- ActivityScreen ----
     int GetPage() const override;
@@ -238,6 +242,8 @@ private:
     bool closeRequested = false;
     int resizedLayoutRetries = 0;
     std::unique_ptr<tarnmoor::StudioSession> session;
+    tarnmoor::PendingScreen pendingScreen;
+    bool screenUpdateQueued = false;
     std::unique_ptr<TimerAdapter> cursorTimerAdapter;
     std::unique_ptr<TimerAdapter> inactivityTimerAdapter;
     std::unique_ptr<ScreenActivity> activity;

@@ -411,3 +411,53 @@ TEST_F(FrameScenario, AboutAndQuitFromTheMenu)
 }
 
 }  // namespace
+
+// A touch in the middle of a burst of revertives acts on every revertive delivered before it,
+// though the screen shows the burst only once it is all in; what comes after the touch plays no
+// part.
+struct BurstCase
+{
+    const char* name;
+    bool studio7OnAir;
+    std::vector<std::pair<unsigned, const char*>> before;
+    std::vector<std::pair<unsigned, const char*>> after;
+    const char* command;
+};
+
+class TouchInABurst : public FrameScenario, public ::testing::WithParamInterface<BurstCase>
+{
+};
+
+TEST_P(TouchInABurst, ActsOnTheRevertivesBeforeIt)
+{
+    if (GetParam().studio7OnAir)
+        SeedStudio7OnAir();
+    StartFrame();
+    Touch(0);
+    for (const auto& [slot, text] : GetParam().before)
+        control->InjectRevertive(DEVICE, slot, text);
+    frame->CallAfter([this] { frame->acceptButton->Click(); });
+    for (const auto& [slot, text] : GetParam().after)
+        control->InjectRevertive(DEVICE, slot, text);
+    Settle();
+    EXPECT_EQ(TakeCommands(), Commands{GetParam().command});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TouchInABurst,
+    ::testing::Values(
+        // The button still shows "Accept" when touched; the revertives before say our request
+        // stands on both chains, so the touch cancels it.
+        BurstCase{"RequestStandsCancelIt",
+                  false,
+                  {{114, "7"}, {124, "7"}, {112, "2"}, {122, "2"}},
+                  {{112, "0"}, {122, "0"}, {114, "0"}, {124, "0"}},
+                  "CANCEL:11,12`007"},
+        // The button is still disabled when touched (our own sources are on air); the revertives
+        // before put the other studio's sources on air, so the touch requests the platform.
+        BurstCase{"OtherStudioOnAirRequestIt",
+                  true,
+                  {{110, "27"}, {120, "28"}},
+                  {{110, "17"}, {120, "18"}},
+                  "REQUEST:11,12`007"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "qvcore/qvButton.h"
 
 #include "qvcore/qvDrawing.h"
+#include "qvcore/qvTouch.h"
 
 #include <wx/dcbuffer.h>
 
@@ -28,25 +29,30 @@ void qvButton::SetLabel(const wxString& label)
 
 bool qvButton::SetForegroundColour(const wxColour& colour)
 {
+    const bool explicitChanged = m_explicitForeground != colour.IsOk();
     m_explicitForeground = colour.IsOk();
     const bool changed = wxWindow::SetForegroundColour(colour);
-    Refresh();
+    if (changed || explicitChanged)
+        Refresh();
     return changed;
 }
 
 bool qvButton::SetBackgroundColour(const wxColour& colour)
 {
     const bool changed = wxWindow::SetBackgroundColour(colour);
-    Refresh();
+    if (changed)
+        Refresh();
     return changed;
 }
 
 bool qvButton::Enable(bool enable)
 {
     const bool changed = wxWindow::Enable(enable);
+    const bool wasPressed = m_pressed;
     if (!enable)
         m_pressed = false;
-    Refresh();
+    if (changed || wasPressed != m_pressed)
+        Refresh();
     return changed;
 }
 
@@ -57,24 +63,31 @@ void qvButton::SetColourSelected(const wxColour& colour)
 
 void qvButton::SetColourDisabled(const wxColour& colour)
 {
+    if (colour == m_disabledColour)
+        return;
     m_disabledColour = colour;
     Refresh();
 }
 
 void qvButton::SetColourFlash(const wxColour& colour)
 {
+    if (colour == m_flashColour)
+        return;
     m_flashColour = colour;
     Refresh();
 }
 
 void qvButton::SetTextColourDisabled(const wxColour& colour)
 {
+    if (colour == m_disabledTextColour)
+        return;
     m_disabledTextColour = colour;
     Refresh();
 }
 
 bool qvButton::Click()
 {
+    qvSendBeforeTouch(*this);
     if (!IsEnabled())
         return false;
     wxCommandEvent event(wxEVT_BUTTON, GetId());
@@ -87,6 +100,7 @@ bool qvButton::Click()
 
 void qvButton::onLeftDown(wxMouseEvent&)
 {
+    qvSendBeforeTouch(*this);
     if (!IsEnabled())
         return;
     m_pressed = true;

@@ -23,27 +23,34 @@ void qvLabel::SetLabel(const wxString& label)
 
 bool qvLabel::SetForegroundColour(const wxColour& colour)
 {
+    const bool explicitChanged = m_explicitForeground != colour.IsOk();
     m_explicitForeground = colour.IsOk();
     const bool changed = wxWindow::SetForegroundColour(colour);
-    Refresh();
+    if (changed || explicitChanged)
+        Refresh();
     return changed;
 }
 
 bool qvLabel::SetBackgroundColour(const wxColour& colour)
 {
     const bool changed = wxWindow::SetBackgroundColour(colour);
-    Refresh();
+    if (changed)
+        Refresh();
     return changed;
 }
 
 void qvLabel::SetBorderState(int state)
 {
+    if (state == m_borderState)
+        return;
     m_borderState = state;
     Refresh();
 }
 
 void qvLabel::SetColourFlash(const wxColour& colour)
 {
+    if (colour == m_flashColour)
+        return;
     m_flashColour = colour;
     Refresh();
 }

@@ -1,6 +1,7 @@
 #include "qvcore/qvList.h"
 
 #include "qvcore/qvDrawing.h"
+#include "qvcore/qvTouch.h"
 
 #include <wx/dcbuffer.h>
 
@@ -50,16 +51,22 @@ void* qvList::GetItemClientData(unsigned index) const
 
 void qvList::EnableItem(unsigned index, bool enable)
 {
-    if (index < m_items.size())
-        m_items[index].enabled = enable;
+    if (index >= m_items.size() || m_items[index].enabled == enable)
+        return;
+    m_items[index].enabled = enable;
     Refresh();
 }
 
 void qvList::EnableAll(bool enable)
 {
+    bool changed = false;
     for (Item& item : m_items)
+    {
+        changed = changed || item.enabled != enable;
         item.enabled = enable;
-    Refresh();
+    }
+    if (changed)
+        Refresh();
 }
 
 bool qvList::IsItemEnabled(unsigned index) const
@@ -69,6 +76,7 @@ bool qvList::IsItemEnabled(unsigned index) const
 
 bool qvList::SelectItem(unsigned index)
 {
+    qvSendBeforeTouch(*this);
     if (index >= m_items.size() || !m_items[index].enabled || !IsEnabled())
         return false;
     m_selection = static_cast<int>(index);
@@ -119,6 +127,7 @@ void qvList::SetDisabledColour(const wxColour& colour)
 
 void qvList::onLeftDown(wxMouseEvent& event)
 {
+    qvSendBeforeTouch(*this);
     m_pressed = -1;
     for (unsigned i = 0; i < m_items.size(); ++i)
         if (GetItemRect(i).Contains(event.GetPosition()) && m_items[i].enabled)

@@ -2,6 +2,8 @@
 
 #include "GuiTest.h"
 
+#include "EventPump.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -30,29 +32,6 @@ void failOnAssertion(const wxString& file, int line, const wxString& func, const
         << msg.utf8_str().data();
 }
 
-// One round: posted events, the toolkit's sources that are ready (never waiting for one: a
-// yield dispatches only what is there), idle work. Returns whether anything was left to do.
-bool pumpOnce()
-{
-    bool busy = false;
-    if (wxTheApp->HasPendingEvents())
-    {
-        wxTheApp->ProcessPendingEvents();
-        busy = true;
-    }
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-    {
-        if (loop->Pending())
-        {
-            loop->YieldFor(wxEVT_CATEGORY_ALL);
-            busy = true;
-        }
-    }
-    if (wxTheApp->ProcessIdle())
-        busy = true;
-    return busy || wxTheApp->HasPendingEvents();
-}
-
 }  // namespace
 
 namespace qvtest
@@ -61,7 +40,7 @@ namespace qvtest
 void PumpEvents()
 {
     const wxLongLong deadline = wxGetLocalTimeMillis() + SETTLE_LIMIT_MS;
-    while (pumpOnce())
+    while (PumpOnce())
     {
         if (wxGetLocalTimeMillis() > deadline)
         {

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -187,3 +188,52 @@ TEST_F(WidgetTest, LoggedErrorOpensNoDialog)
 }
 
 }  // namespace
+
+// Asked to show what they already show, the widgets draw nothing; a real change is drawn.
+TEST_F(WidgetTest, NoRedrawForWhatIsAlreadyShown)
+{
+    auto* button = new qvButton(panel, wxID_ANY, "Accept", wxPoint(10, 10), wxSize(120, 60));
+    auto* label = new qvLabel(panel, wxID_ANY, "Normal", wxPoint(150, 10), wxSize(120, 60));
+    auto* list = new qvList(panel, wxID_ANY, wxPoint(10, 100), wxSize(400, 64));
+    list->AddButton("North");
+    const wxColour face(40, 100, 40);
+    button->SetBackgroundColour(face);
+    button->SetColourDisabled(wxColour(144, 144, 144));
+    label->SetBackgroundColour(face);
+    label->SetForegroundColour(*wxWHITE);
+    label->SetBorderState(2);
+    int paints = 0;
+    for (wxWindow* widget : std::initializer_list<wxWindow*>{button, label, list})
+        widget->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+    const auto drawn = [&paints] {
+        paints = 0;
+        for (int round = 0; round < 5; ++round)
+        {
+            qvtest::PumpEvents();
+            wxMilliSleep(10);
+        }
+        return paints;
+    };
+    qvtest::WaitFor([&] { return drawn() == 0; });
+
+    button->SetLabel("Accept");
+    button->SetBackgroundColour(face);
+    button->Enable(true);
+    button->SetColourDisabled(wxColour(144, 144, 144));
+    button->SetColourFlash(button->GetColourFlash());
+    label->SetLabel("Normal");
+    label->SetBackgroundColour(face);
+    label->SetForegroundColour(*wxWHITE);
+    label->SetBorderState(2);
+    list->EnableAll(true);
+    list->EnableItem(0, true);
+    EXPECT_EQ(drawn(), 0);
+
+    button->Enable(false);
+    label->SetBackgroundColour(wxColour(0, 0, 0));
+    list->EnableAll(false);
+    EXPECT_GE(drawn(), 3);
+}

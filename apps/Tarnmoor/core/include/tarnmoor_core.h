@@ -7,6 +7,7 @@
 #include "tarnmoor/commands.h"
 #include "tarnmoor/load_audit.h"
 #include "tarnmoor/network_page.h"
+#include "tarnmoor/pending_screen.h"
 #include "tarnmoor/reload_gate.h"
 #include "tarnmoor/slot_map.h"
 #include "tarnmoor/status_display.h"
