@@ -58,6 +58,7 @@ bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
       selectedIndex(neverSelected),
       tallySource(-1),
       infodriverMode(false),
+      destRegistered(false),
       tallyStyle("bayXptOutTally"),
       destButtonStyle("bayXptKey"),
       destSelectedState("bayXptOutKey_Selected"),
@@ -163,7 +164,9 @@ bool bayXptOutKey::ownParameter(const kelm_string& command, const kelm_string& v
             timerStart(onAirTimer, 50);
         }
     } else if (command == "deviceMode") {
-        infodriverMode = value.lower() == "infodriver";
+        const bool infodriver = value.lower() == "infodriver";
+        destRegistered = destRegistered && infodriver == infodriverMode;
+        infodriverMode = infodriver;
         timerStart(registerTimer, 10);
     } else if (command == "buttonIndex") {
         if (value.toInt() != destIndex) {
@@ -280,6 +283,7 @@ void bayXptOutKey::setInstance(const kelm_string& value) {
     if (routerDevice > 0) {
         routerUnregister(routerDevice);
     }
+    destRegistered = false;
     instance = value;
     routerDevice = lookupDevice(instance);
     debug("bayXptOutKey:: >>>>>>> instance=%1 device=%2\n", instance, number(routerDevice));
@@ -294,6 +298,7 @@ void bayXptOutKey::setDestination(const kelm_string& value) {
     if (routerDevice > 0) {
         routerUnregister(routerDevice);
     }
+    destRegistered = false;
     destIndex = value.toInt();
     debug("bayXptOutKey:: >>>>>>> iDest is %1\n", number(destIndex));
     if (destIndex > 0) {
@@ -424,6 +429,7 @@ void bayXptOutKey::registerDestination() {
             routerRegister(routerDevice, destIndex, destIndex, false);
             routerPoll(routerDevice, destIndex, destIndex);
         }
+        destRegistered = true;
     }
     if (hwyMgrDevice > 0 && changedDevice > 0) {
         infoRegister(hwyMgrDevice, destIndex, destIndex, false);
@@ -541,8 +547,11 @@ void bayXptOutKey::destPressed() {
     debug("bayXptOutKey::destPressed: [%1/%2] hostNotify monFollowTally=%3\n", number(destIndex),
           number(selectedIndex), number(tallySource));
     hostNotify(kelm_string("monFollowTally=%1").arg(tallySource));
-    // Without a router or destination there is nothing to poll.
-    if (routerDevice >= 0 && destIndex > 0) {
+    // Only what is registered: a new instance or destination is registered, and polled, when
+    // its timer fires.
+    if (destRegistered && infodriverMode) {
+        infoPoll(routerDevice, destIndex, destIndex);
+    } else if (destRegistered) {
         routerPoll(routerDevice, destIndex, destIndex);
     }
     hostNotify(kelm_string("CFQslot=%1").arg(cfqSlot));

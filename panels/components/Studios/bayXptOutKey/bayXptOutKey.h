@@ -78,6 +78,7 @@ private:
     int tallySource;
     kelm_string destName;
     bool infodriverMode;
+    bool destRegistered;  // the key's destination is registered (until the next instance or destination)
     kelm_string tallyStyle;
     kelm_string destButtonStyle;
     kelm_string destSelectedState;
