@@ -130,15 +130,20 @@ void OutFeedHealth::registerLocalQueue() {
     }
     currentDevice = device;
     currentSlot = at.slot;
-    infoRegister(device, at.slot, at.slot, false);
+    // A remote queue on the same device keeps its registration beside this one.
+    infoRegister(device, at.slot, at.slot, device == remoteDevice && remoteQueueSlot > 0);
     infoPoll(device, at.slot, at.slot);
 }
 
 void OutFeedHealth::registerRemoteQueue() {
+    // On the local queue's device the remote slot is added to the local registration, and
+    // dropping the remote queue must not drop the local one.
     if (remoteDevice <= 0 || remoteQueueSlot <= 0) {
-        infoUnregister(remoteDevice);
+        if (remoteDevice != currentDevice) {
+            infoUnregister(remoteDevice);
+        }
     } else {
-        infoRegister(remoteDevice, remoteQueueSlot, remoteQueueSlot, false);
+        infoRegister(remoteDevice, remoteQueueSlot, remoteQueueSlot, remoteDevice == currentDevice);
         infoPoll(remoteDevice, remoteQueueSlot, remoteQueueSlot);
     }
     debug("OutFeedHealth:: >>>> REMOTE INIT() iDevCFQR=%1, iCFQslotR=%2", kelm_string(remoteDevice),

@@ -76,12 +76,18 @@ Site configuredSite() {
         .workstationSetting(workstation, "ops_area", "VAL_AREA")
         .workstationSetting(workstation, "monitoring_position", "VAL_DESK")
         .workstationSetting(workstation, "destgroup", "1001");
+    // The keys of the studio's ops area that the screens read: instances, GPI and destination
+    // lists, numbers and flags.
     const std::pair<const char*, const char*> opsArea[] = {
-        {"router", "rtr"},         {"OSRouter", "rtr"},       {"HDRouter", "rtr"},
-        {"HDRouter_DestLock", "lock"}, {"GPIRouter", "gpi"},  {"Studer", "1"},
-        {"MRMSOURCES", "1"},       {"Delec_Mapping", "info"}, {"Delec_Room", "1"},
-        {"ISDN_Codecs", "info,pkg"}, {"Default_ISDN_PIN", "1234"}, {"ISDN_Prefix", "9"},
-        {"umdinstance", "info"},   {"labelsinstance", "title"}};
+        {"router", "rtr"}, {"OSRouter", "rtr"}, {"HDRouter", "rtr"}, {"HDRouter_DestLock", "lock"},
+        {"GPIRouter", "gpi"}, {"Studer", "info"}, {"MRMSOURCES", "1"}, {"Delec_Mapping", "1"},
+        {"Delec_Room", "1"}, {"Delec_SFC", "info"}, {"Delec_Translator", "enabled"}, {"ISDN_Codecs", "info,pkg"},
+        {"Default_ISDN_PIN", "1234"}, {"ISDN_Prefix", "9"}, {"umdinstance", "info"}, {"labelsinstance", "title"},
+        {"OPChangeover", "gpi"}, {"Vis_2x1_OP", "1,2"}, {"Vis_2x1_Tally", "3,4"}, {"Vis_2x1_Dests", "1,2"},
+        {"Vis_2x1_EMRG", "5"}, {"Vis_2x1_BARS", "6"}, {"Vis_2x1_BYPASS", "7"}, {"ONAIR", "8"},
+        {"Aud_Bypass_OP", "9"}, {"Aud_Bypass_Tally", "10"}, {"TX_KEYER_DRN1instance", "info"},
+        {"TX_KEYER_DRN2instance", "pkg"}, {"TX_KEYER_DRN1gpi", "11"}, {"TX_KEYER_DRN2gpi", "12"},
+        {"AUTOCUE_A_SCE", "3"}, {"AUTOCUE_B_SCE", "4"}, {"AUTOCUE_DEST", "5"}};
     for (const auto& [key, value] : opsArea) site.config(std::string("ops_areas.VAL_AREA.") + key, {{"value", value}});
     for (const char* key : {"monitor_dest", "desk_router", "ip_monitor", "wfm"})
         site.configChild("monitoring_positions.VAL_DESK", {{"id", key}, {"value", "1"}});
@@ -115,24 +121,99 @@ std::string randomText(std::mt19937& rng) {
     }
 }
 
-// A value a component may plausibly get for a parameter: instance names for instances, small
-// numbers for indexes, flags, the component's own layouts, or now and then a malformed text.
-std::string plausibleValue(const std::string& param, const std::vector<std::string>& layouts, std::mt19937& rng) {
-    std::string lower(param);
+// The parameters our components take from their parents, by the kind of value they want.
+enum class ValueKind { Instance, Number, Flag, Text };
+struct Parameter {
+    const char* name;
+    ValueKind kind;
+};
+const Parameter parameters[] = {
+    {"instance", ValueKind::Instance}, {"instance2", ValueKind::Instance}, {"rtrinstance", ValueKind::Instance},
+    {"stdrtrinstance", ValueKind::Instance}, {"CFQinstance", ValueKind::Instance}, {"CFQinstance1", ValueKind::Instance},
+    {"CFQinstance2", ValueKind::Instance}, {"CFQCtlIDinstance", ValueKind::Instance},
+    {"Changedinstance", ValueKind::Instance}, {"changedInstance", ValueKind::Instance},
+    {"DestPkgInstance", ValueKind::Instance}, {"HwyMgrinstance", ValueKind::Instance},
+    {"hwymgrinstance", ValueKind::Instance}, {"hwmInstance", ValueKind::Instance}, {"IPMoninstance", ValueKind::Instance},
+    {"Lawoinstance1", ValueKind::Instance}, {"Lawoinstance2", ValueKind::Instance}, {"QTRinstance", ValueKind::Instance},
+    {"RemCFQinstance", ValueKind::Instance}, {"RemCFQinstance2", ValueKind::Instance},
+    {"RemCombinerInstance", ValueKind::Instance}, {"RemHwyMgrInstance", ValueKind::Instance},
+    {"RemScePkgInstance", ValueKind::Instance}, {"RemoteCFQinstance", ValueKind::Instance},
+    {"SPkginstance", ValueKind::Instance}, {"ScePkgIDinstance", ValueKind::Instance},
+    {"ScePkgInstance", ValueKind::Instance}, {"ScePkgTitleInstance", ValueKind::Instance},
+    {"btnmapinstance", ValueKind::Instance}, {"combinerInstance", ValueKind::Instance},
+    {"combinerinstance", ValueKind::Instance}, {"confInstance", ValueKind::Instance},
+    {"deviceinstance", ValueKind::Instance}, {"faderopeninstance", ValueKind::Instance},
+    {"gpiinstance", ValueKind::Instance}, {"labelsinstance", ValueKind::Instance}, {"lockinstance1", ValueKind::Instance},
+    {"lockinstance2", ValueKind::Instance}, {"pkginstance", ValueKind::Instance}, {"scepkginstance", ValueKind::Instance},
+    {"titleinstance", ValueKind::Instance}, {"umdinstance", ValueKind::Instance}, {"selected_instance", ValueKind::Instance},
+    {"dest", ValueKind::Number}, {"source", ValueKind::Number}, {"index", ValueKind::Number}, {"slot", ValueKind::Number},
+    {"buttonIndex", ValueKind::Number}, {"CFQslot", ValueKind::Number}, {"CFQslot2", ValueKind::Number},
+    {"CFQlevel", ValueKind::Number}, {"CFlevel", ValueKind::Number}, {"RemCFQlevel", ValueKind::Number},
+    {"RemoteCFQslot", ValueKind::Number}, {"RemoteDest", ValueKind::Number}, {"Dest", ValueKind::Number},
+    {"SDHD1level", ValueKind::Number}, {"SDHD2level", ValueKind::Number}, {"SDHDlevel", ValueKind::Number},
+    {"level", ValueKind::Number}, {"port", ValueKind::Number}, {"deviceindex", ValueKind::Number},
+    {"pageindex", ValueKind::Number}, {"selectedIndex", ValueKind::Number}, {"Dnumber", ValueKind::Number},
+    {"Mnumber", ValueKind::Number}, {"gpi", ValueKind::Number}, {"gpo", ValueKind::Number}, {"engine", ValueKind::Number},
+    {"db", ValueKind::Number}, {"database", ValueKind::Number}, {"faderopendb", ValueKind::Number},
+    {"destination", ValueKind::Number}, {"offset", ValueKind::Number}, {"MapDB", ValueKind::Number},
+    {"MapOffset", ValueKind::Number}, {"layoutDB", ValueKind::Number}, {"ParkSource", ValueKind::Number},
+    {"ParkSource2", ValueKind::Number}, {"buttonGridCount", ValueKind::Number}, {"mondest1", ValueKind::Number},
+    {"mondest2", ValueKind::Number}, {"monitordist", ValueKind::Number}, {"newport", ValueKind::Number},
+    {"levelselected", ValueKind::Number}, {"gain", ValueKind::Number}, {"doublePushDelay", ValueKind::Number},
+    {"holdDelay", ValueKind::Number}, {"destgroup", ValueKind::Number}, {"mapgroup", ValueKind::Number},
+    {"btngroup", ValueKind::Number}, {"pagedevice", ValueKind::Number}, {"measurementDevice", ValueKind::Number},
+    {"room", ValueKind::Number}, {"studio", ValueKind::Number}, {"distribution", ValueKind::Number},
+    {"SafeMode", ValueKind::Flag}, {"Lock", ValueKind::Flag}, {"hardlock", ValueKind::Flag},
+    {"readonly", ValueKind::Flag}, {"dynamic", ValueKind::Flag}, {"enable", ValueKind::Flag}, {"bypass", ValueKind::Flag},
+    {"StuderMode", ValueKind::Flag}, {"onair", ValueKind::Flag}, {"park", ValueKind::Flag}, {"emcut", ValueKind::Flag},
+    {"ember", ValueKind::Flag}, {"cuecftb", ValueKind::Flag}, {"passfullmap", ValueKind::Flag},
+    {"stereo", ValueKind::Flag}, {"mono", ValueKind::Flag}, {"dual", ValueKind::Flag}, {"GlobalRestore", ValueKind::Flag},
+    {"bars", ValueKind::Flag}, {"temp", ValueKind::Flag}, {"reset", ValueKind::Flag}, {"rePollQ", ValueKind::Flag},
+    {"monTake", ValueKind::Flag}, {"cancontrol", ValueKind::Flag},
+    {"LockType", ValueKind::Text}, {"VESKState", ValueKind::Text}, {"deviceMode", ValueKind::Text},
+    {"direction", ValueKind::Text}, {"label", ValueKind::Text}, {"LabelText", ValueKind::Text},
+    {"leveltext", ValueKind::Text}, {"highwayprefix", ValueKind::Text}, {"highwaylabel1", ValueKind::Text},
+    {"alias", ValueKind::Text}, {"name", ValueKind::Text}, {"Dname", ValueKind::Text}, {"takemask", ValueKind::Text},
+    {"undomask", ValueKind::Text}, {"defaulttakemask", ValueKind::Text}, {"defaultundomask", ValueKind::Text},
+    {"mask", ValueKind::Text}, {"tallyStyle", ValueKind::Text}, {"destTally", ValueKind::Text}, {"mode", ValueKind::Text},
+    {"setmode", ValueKind::Text}, {"currentmode", ValueKind::Text}, {"type", ValueKind::Text}, {"PIN", ValueKind::Text},
+    {"location", ValueKind::Text}, {"textInput", ValueKind::Text}, {"Queue", ValueKind::Text},
+    {"RemoteQueue", ValueKind::Text}, {"command", ValueKind::Text}, {"route", ValueKind::Text},
+    {"sourceMap", ValueKind::Text}, {"source_stereo", ValueKind::Text}, {"dest1param", ValueKind::Text},
+    {"dest2param", ValueKind::Text}, {"destQTRparam", ValueKind::Text}, {"destVparam", ValueKind::Text},
+    {"SceQTR1param", ValueKind::Text}, {"bookedtime", ValueKind::Text}, {"state", ValueKind::Text},
+};
+
+ValueKind kindOf(const std::string& name) {
+    for (const Parameter& parameter : parameters)
+        if (name == parameter.name) return parameter.kind;
+    std::string lower(name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto instance = [&] { return std::string(instanceNames[rng() % (sizeof instanceNames / sizeof *instanceNames)]); };
-    if (lower.find("instance") != std::string::npos) return instance();
-    if (lower.rfind("layout", 0) == 0 && !layouts.empty()) return layouts[rng() % layouts.size()];
-    switch (rng() % 8) {
-    case 0: return rng() % 2 ? "true" : "false";
-    case 1: return instance();
-    case 2: return std::to_string(static_cast<int>(rng() % 3) - 1);
-    case 3: return randomText(rng).substr(0, 40);
-    default: return std::to_string(1 + rng() % poolSize);
-    }
+    return lower.find("instance") != std::string::npos ? ValueKind::Instance : ValueKind::Text;
 }
 
-// What the component says it takes (the names of its "_commands" answer), and its layouts.
+// A value a component may plausibly get for a parameter, by its kind, or one of the
+// component's own layouts; now and then one that is not.
+std::string plausibleValue(const std::string& name, const std::vector<std::string>& layouts, std::mt19937& rng) {
+    static const char* const texts[] = {"router", "infodriver", "video", "audio", "M", "C", "F", "Booked",
+                                        "Idle", ",1,2", "1,2", "A", "label one", "input", "output", "1"};
+    const auto instance = [&] { return std::string(instanceNames[rng() % (sizeof instanceNames / sizeof *instanceNames)]); };
+    if (name.rfind("layout", 0) == 0 && name != "layoutDB" && !layouts.empty()) return layouts[rng() % layouts.size()];
+    if (rng() % 10 == 0) return rng() % 2 ? randomText(rng).substr(0, 40) : std::to_string(static_cast<int>(rng() % 3) - 1);
+    switch (kindOf(name)) {
+    case ValueKind::Instance: return instance();
+    case ValueKind::Number: return std::to_string(1 + rng() % poolSize);
+    case ValueKind::Flag: {
+        static const char* const flags[] = {"true", "false", "1", "0"};
+        return flags[rng() % 4];
+    }
+    case ValueKind::Text: break;
+    }
+    return rng() % 4 ? texts[rng() % (sizeof texts / sizeof *texts)] : std::to_string(1 + rng() % poolSize);
+}
+
+// The parameters the storm configures: ours, and whatever else the component's "_commands"
+// answer names; its layouts.
 struct Vocabulary {
     std::vector<std::string> commands;
     std::vector<std::string> layouts;
@@ -140,13 +221,16 @@ struct Vocabulary {
 
 Vocabulary vocabularyOf(Component& component) {
     Vocabulary vocabulary;
+    for (const Parameter& parameter : parameters) vocabulary.commands.push_back(parameter.name);
+    vocabulary.commands.push_back("layout");
     std::string answer = component.parent("_commands");
     size_t pos = 0;
     while (pos < answer.size()) {
         size_t end = answer.find('\n', pos);
         if (end == std::string::npos) end = answer.size();
         std::string name = answer.substr(pos, std::min(answer.find('=', pos), end) - pos);
-        if (!name.empty() && name.find('<') == std::string::npos) vocabulary.commands.push_back(name);
+        if (!name.empty() && std::find(vocabulary.commands.begin(), vocabulary.commands.end(), name) == vocabulary.commands.end())
+            vocabulary.commands.push_back(name);
         pos = end + 1;
     }
     std::error_code ec;
@@ -157,21 +241,20 @@ Vocabulary vocabularyOf(Component& component) {
 }
 
 std::string plausibleCommand(const Vocabulary& vocabulary, std::mt19937& rng) {
-    static const char* const common[] = {"instance", "dest", "source", "index", "layout", "slot", "selectedIndex"};
-    std::string name = !vocabulary.commands.empty() && rng() % 4 ? vocabulary.commands[rng() % vocabulary.commands.size()]
-                                                                : common[rng() % (sizeof common / sizeof *common)];
+    const std::string& name = vocabulary.commands[rng() % vocabulary.commands.size()];
     return name + "=" + plausibleValue(name, vocabulary.layouts, rng);
 }
 
 void storm(Host& host, Component& component, unsigned seed, int iterations) {
     std::mt19937 rng(seed);
     host.transcript().setRecordRevertives(false);
-    // Configure it first as a parent would: every command it takes, with plausible values.
+    // Configure it first as a parent would: instances first, then every other parameter, with
+    // plausible values, and let its timers run.
     const Vocabulary vocabulary = vocabularyOf(component);
-    for (const std::string& name : vocabulary.commands)
-        if (component.alive()) component.parent(name + "=" + plausibleValue(name, vocabulary.layouts, rng));
-    for (const char* name : {"instance", "dest", "source"})
-        if (component.alive()) component.parent(std::string(name) + "=" + plausibleValue(name, vocabulary.layouts, rng));
+    for (bool instances : {true, false})
+        for (const std::string& name : vocabulary.commands)
+            if (component.alive() && (kindOf(name) == ValueKind::Instance) == instances)
+                component.parent(name + "=" + plausibleValue(name, vocabulary.layouts, rng));
     host.advance(1000);
     static const char* const panels[] = {"1", "2", "3", "4", "0", "9", "", "-1"};
     for (int i = 0; i < iterations && component.alive(); ++i) {
@@ -296,7 +379,9 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     };
     const auto stormCheck = [&](Host& host, Component& component) {
         storm(host, component, options.seed, options.iterations);
-        return CheckResult{host.violations().empty(), joinViolations(host)};
+        std::string detail = std::to_string(component.sent().size()) + " commands sent";
+        if (!host.violations().empty()) detail += "; " + joinViolations(host);
+        return CheckResult{host.violations().empty(), detail};
     };
     std::vector<Check> checks = {
         {"load: the shared object loads and exports load_kelm_client_script",
