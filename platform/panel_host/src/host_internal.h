@@ -20,6 +20,7 @@
 namespace panel_host {
 
 struct LoadedPlugin;
+struct DriverPool;
 
 struct PanelState {
     std::string file;  // the layout file as the component named it (resolved path)
@@ -130,6 +131,7 @@ struct Host::Impl : public DeviceContext {
     std::map<std::string, StubFactory> stubFactories;
     std::map<std::string, std::shared_ptr<Layout>> layoutCache;
     std::map<std::string, std::optional<std::string>> previousEnvironment;
+    std::unique_ptr<DriverPool> drivers;  // the driver processes (drivers.cpp); made last, gone first
 
     // ---- DeviceContext
     DeviceStore& store() override { return site.devices; }

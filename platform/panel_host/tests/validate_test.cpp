@@ -25,7 +25,7 @@ TEST(Validate, PassesAWellBehavedPlugin) {
         << output;
     EXPECT_THAT(output, HasSubstr("(folder components/hostProbe)"));
     EXPECT_THAT(output, HasSubstr("5 PASS  storm"));
-    EXPECT_THAT(output, HasSubstr("7 of 7 checks passed (seed 7)"));
+    EXPECT_THAT(output, HasSubstr("8 of 8 checks passed (seed 7)"));
 }
 
 TEST(Validate, ReportsACrashInsteadOfHidingIt) {
@@ -33,7 +33,7 @@ TEST(Validate, ReportsACrashInsteadOfHidingIt) {
     EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CRASHER_PATH + " --seed 1", &output), 1) << output;
     EXPECT_THAT(output, HasSubstr("5 FAIL  storm"));
     EXPECT_THAT(output, HasSubstr("the component crashed"));
-    EXPECT_THAT(output, HasSubstr("4 of 7 checks passed (seed 1)"));
+    EXPECT_THAT(output, HasSubstr("5 of 8 checks passed (seed 1)"));
 }
 
 TEST(Validate, FailsWhatCannotBeLoaded) {

@@ -11,6 +11,7 @@
 
 #include "panel_host/controls.h"
 #include "panel_host/devices.h"
+#include "panel_host/drivers.h"
 #include "panel_host/site.h"
 #include "panel_host/transcript.h"
 
@@ -154,6 +155,10 @@ public:
     void attachModel(int device, std::shared_ptr<DeviceModel> model, int slot = -1);
     void setLatency(int device, int64_t ms);  // revertives of this device's writes wait ms
     bool registered(const Component& component, DeviceKind kind, int device, int index) const;
+
+    // --- driver processes (panel_host/drivers.h): the site's, and any started later ---
+    Driver& addDriver(const DriverSpec& spec);
+    Driver* driver(int device);  // the present one of the device, else the first declared; null if none
 
     // --- plug-ins and stubs ---
     void usePlugin(const std::string& name, const std::filesystem::path& sharedObject);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "panel_host/devices.h"
+#include "panel_host/drivers.h"
 
 #include <filesystem>
 #include <map>
@@ -48,6 +49,7 @@ struct Site {
     std::map<std::pair<std::string, std::string>, SlotEntry> slots;
     DeviceStore devices;
     std::set<std::string> navigable;               // NIA answers 1 for these
+    std::vector<DriverSpec> drivers;               // driver processes, started with the host
     std::map<std::string, std::string> layouts;    // in-memory layouts, by path under a panels root
 
     // Reads a site folder: site.ini, site.txt, and the real-format files under it.
@@ -62,6 +64,7 @@ struct Site {
     //   info <device> <slot> <text>
     //   gpi <device> <index> <state>
     //   navigable <target>
+    //   driver <device> <kind> [tx|rx]  and  driver <device> slot <index> <text>  (drivers.h)
     // Returns false, with a message, when the line is not understood.
     bool applyDataLine(const std::string& line, std::string* error = nullptr);
 
@@ -94,6 +97,8 @@ public:
     SiteBuilder& instance(const std::string& name, int device, int offset = 0);
     SiteBuilder& slotLookup(const std::string& instance, const std::string& param, SlotEntry entry);
     SiteBuilder& navigable(const std::string& target);
+    // A driver process for the device (panel_host/drivers.h).
+    SiteBuilder& driver(int device, DriverKind kind, bool tx = true);
 
     // Configuration tree: attributes of the node at a dotted path ("instances.rtr"), and
     // children appended to it in order (<item id=".." value=".."/>). Nodes are created as needed.
