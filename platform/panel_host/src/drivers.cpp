@@ -357,19 +357,15 @@ void Driver::offerCommand(const std::string& text) {
     settle();
 }
 
-void Driver::becomeTx() {
-    if (!stillRunning("TX")) return;
-    window_->stateAnswer = 2;
-    toLinks("tx");
-    window_->becomeTx();
-    settle();
-}
+void Driver::becomeTx() { announceState(true); }
+void Driver::becomeRx() { announceState(false); }
 
-void Driver::becomeRx() {
-    if (!stillRunning("RX")) return;
-    window_->stateAnswer = 1;
-    toLinks("rx");
-    window_->becomeRx();
+void Driver::announceState(bool tx) {
+    if (!stillRunning(tx ? "TX" : "RX")) return;
+    window_->stateAnswer = tx ? 2 : 1;
+    toLinks(tx ? "tx" : "rx");
+    if (tx) window_->becomeTx();
+    else window_->becomeRx();
     settle();
 }
 

@@ -136,6 +136,16 @@ TEST_F(GpiAutomatic, ARouterDriverThatVanishesMidRequestLeavesItRunning) {
     EXPECT_THAT(automatic.debug(), Contains("zdRemoteDrive: no driver window for message 2778"));
     EXPECT_THAT(automatic.debug(), Contains("remoteDrive >>>>>> End of startup reverives = 0,0,0,0 "));
 
+    // A router driver that ends while it is sent a route.
+    host.addDriver(DriverSpec{routerDevice, DriverKind::Router, true, {}});
+    automatic.parent("instance=");
+    automatic.parent("instance=auto1");
+    EXPECT_EQ(automatic.property("1", "redundancy", "text"), "TX");
+    router().vanishOnNextRequest();
+    host.setGpi(gpiDevice, 10, 1);
+    EXPECT_THAT(automatic.debug(), Contains(::testing::StartsWith("zdRemoteDrive: driver window 0x")));
+    EXPECT_THAT(automatic.debug(), Contains(::testing::EndsWith("went away during message 2777")));
+
     // A driver message for a link window that is gone reaches nobody; the host notes it.
     host.destroy(automatic);
     host.setGpi(gpiDevice, 3, 1);

@@ -94,6 +94,7 @@ private:
     std::string readAnswer(int index) const;
     void toLinks(const std::string& what);
     bool stillRunning(const char* what);
+    void announceState(bool tx);
     void settle();
 
     DriverPool* pool_;

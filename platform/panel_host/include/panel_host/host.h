@@ -6,7 +6,9 @@
 // the answer. Revertives, database changes, operator events and a child's HN are queued and
 // delivered after the current callback returns, one at a time in arrival order, so a component
 // is never re-entered by them. HostOptions::delivery = Delivery::Nested delivers HN and
-// control events at once instead, to show where a component depends on the order.
+// control events at once instead, to show where a component depends on the order. Window
+// messages posted to components' own windows (the automatics' driver links) are dispatched only
+// when that queue is empty and no component runs, each as the code of the window's component.
 #pragma once
 
 #include "panel_host/controls.h"
