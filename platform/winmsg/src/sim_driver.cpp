@@ -116,7 +116,7 @@ void SimulatedDriver::sendMessage(UINT message, WPARAM wParam, LPARAM lParam) { 
 
 void SimulatedDriver::sendBlock(UINT message, WPARAM wParam, const std::string& data, std::uint32_t size) {
     std::vector<char> bytes(size, '\0');
-    std::memcpy(bytes.data(), data.data(), std::min<size_t>(data.size(), size));
+    if (size > 0) std::memcpy(bytes.data(), data.data(), std::min<size_t>(data.size(), size));
     COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (wParam & 0xFFFF), size,
                          bytes.empty() ? nullptr : bytes.data()};
     toHosts(WM_COPYDATA, window_, reinterpret_cast<LPARAM>(&block));
