@@ -68,3 +68,21 @@ function(kelm_add_plugin)
       KELM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
 endfunction()
+
+# kelm_add_scenario(NAME <scenario> [NESTED])
+# Registers sites/sample/scenarios/<scenario>.scenario, played by the panel-host simulator, as
+# the test scenario.<scenario>; with NESTED also as scenario.<scenario>.nested in the other
+# delivery mode.
+function(kelm_add_scenario)
+  cmake_parse_arguments(ARG "NESTED" "NAME" "" ${ARGN})
+  if(NOT KELM_BUILD_TESTS OR NOT TARGET kelm_panel_host)
+    return()
+  endif()
+  set(file ${CMAKE_SOURCE_DIR}/sites/sample/scenarios/${ARG_NAME}.scenario)
+  add_test(NAME scenario.${ARG_NAME} COMMAND kelm_panel_host run ${file} --quiet)
+  set_tests_properties(scenario.${ARG_NAME} PROPERTIES LABELS scenario)
+  if(ARG_NESTED)
+    add_test(NAME scenario.${ARG_NAME}.nested COMMAND kelm_panel_host run ${file} --quiet --nested)
+    set_tests_properties(scenario.${ARG_NAME}.nested PROPERTIES LABELS scenario)
+  endif()
+endfunction()

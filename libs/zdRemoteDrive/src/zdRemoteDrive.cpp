@@ -47,6 +47,9 @@ bool isDriverMessage(int message) {
     }
 }
 
+// Messages from here up are user-defined; below it are the system's own (creation, timers...).
+constexpr UINT firstDriverRange = 0x400;
+
 using WindowLookup = HWND (*)(int device);
 
 // Loads the look-up library, asks it for the device's window and frees it again.
@@ -132,6 +135,12 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         drainQueue();
         break;
     default:
+        // The system's own messages lie below the range drivers use; those are not worth a line.
+        if (message >= firstDriverRange) {
+            char line[80];
+            std::snprintf(line, sizeof line, "zdRemoteDrive: message %u from a driver ignored", message);
+            OutputDebugStringA(line);
+        }
         break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -265,7 +274,18 @@ int zdRemoteDrive::copyDataSend(HWND ownWindow, HWND target, int message, int wp
     // A request that reaches no driver must not read as the last reply of another one.
     replyStore = ReplyStore{};
     COPYDATASTRUCT block{dataWord(message, wparam), textBlockSize, buffer};
-    SendMessageA(target, WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&block));
+    char line[96];
+    if (!IsWindow(target)) {
+        std::snprintf(line, sizeof line, "zdRemoteDrive: no driver window for message %d", message);
+        OutputDebugStringA(line);
+    } else {
+        SendMessageA(target, WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&block));
+        if (!IsWindow(target)) {
+            std::snprintf(line, sizeof line, "zdRemoteDrive: driver window 0x%x went away during message %d", target,
+                          message);
+            OutputDebugStringA(line);
+        }
+    }
     if (replySize != 0 && buffer) {
         const size_t limit = static_cast<size_t>(replySize < textBlockSize ? replySize : textBlockSize);
         size_t i = 0;
@@ -287,6 +307,8 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
     // Our own NUL-terminated copy, so a peer's block without a terminator cannot run us off its end.
     char text[textBlockSize] = {};
     std::memcpy(text, block->lpData, block->cbData);
+    if (!integerBlock && !std::memchr(text, '\0', block->cbData))
+        OutputDebugStringA("zdRemoteDrive: copy-data text without its terminator cut to 512 characters");
     text[block->cbData - 1] = '\0';
 
     if (message == reply) {
@@ -296,14 +318,18 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
     }
     COPYDATASTRUCT answer{0, block->cbData, text};
     LRESULT result = 0;
-    if (!isDriverMessage(message)) {
-        // A peer's block must not reach the window's own creation, destruction or copy-data
-        // handling (a creation message would plant the peer's number as the link).
-        OutputDebugStringA("zdRemoteDrive: copy-data request of an unknown message answered with 0");
+    auto refuse = [&](const char* why) {
+        OutputDebugStringA(why);
         answer.dwData = dataWord(reply, 0);
         SendMessageA(static_cast<HWND>(senderWindow), WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&answer));
-        return;
-    }
+    };
+    // A peer's block must not reach the window's own creation, destruction or copy-data
+    // handling (a creation message would plant the peer's number as the link).
+    if (!isDriverMessage(message)) return refuse("zdRemoteDrive: copy-data request of an unknown message answered with 0");
+    // A text revertive or command carries its text's address in lparam: from an integer block
+    // that address would be a number of the peer's choosing.
+    if (integerBlock && (message == textRevertive || message == command))
+        return refuse("zdRemoteDrive: integer block for a text message answered with 0");
     if (integerBlock) {
         const unsigned long lparam = std::strtoul(text, nullptr, 16);
         result = SendMessageA(ownWindow, message, wparam, static_cast<LPARAM>(lparam));

@@ -1,4 +1,5 @@
 #include "scenario.h"
+#include "scenario_drivers.h"
 
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
@@ -197,6 +198,14 @@ private:
             if (!site_->applyDataLine(line_, &error)) return fail(error);
             return 0;
         }
+        if (verb == "driver") {  // a driver process: declared with the site, or acting once the host runs
+            std::string error;
+            if (!host_) {
+                if (!site_) loadSite(options_.site);
+                return site_->applyDataLine(line_, &error) ? 0 : fail(error);
+            }
+            return runDriverStep(host(), line_, &error) ? 0 : fail(error);
+        }
         if (verb == "crosspoint" || verb == "info" || verb == "gpi" || verb == "name") {
             size_t count = verb == "crosspoint" || verb == "gpi" ? 4 : verb == "info" ? 3 : 4;
             if (!takeWords(line_, count, &w, &rest)) return fail("too few words");
@@ -346,6 +355,22 @@ private:
             Component* c = component(w[1]);
             if (!c) return 2;
             return c->panelFile(w[2]) == rest ? 0 : unmet("the panel holds '" + c->panelFile(w[2]) + "'");
+        }
+        if (kind == "driver" || kind == "driver-silent") {  // requests a driver received since the last step
+            if (!takeWords(what, 2, &w, &rest)) return fail("expect " + kind + " <device> ...");
+            int device = 0;
+            try {
+                device = std::stoi(w[1]);
+            } catch (const std::exception&) {
+                return fail("expect " + kind + " <device>: a number expected");
+            }
+            auto requests = driverRequests(h.transcript(), device, stepStart_);
+            std::string got;
+            for (const auto& text : requests) got += "\n    " + text;
+            if (kind == "driver-silent") return requests.empty() ? 0 : unmet("it received:" + got);
+            for (const auto& text : requests)
+                if (text == rest) return 0;
+            return unmet("it received:" + (got.empty() ? std::string(" nothing") : got));
         }
         if (kind == "no-violations") {
             if (h.violations().empty()) return 0;

@@ -1,4 +1,5 @@
 #include "validate.h"
+#include "validate_drivers.h"
 
 #include "panel_host/host.h"
 
@@ -442,6 +443,16 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
              bool balanced = host.violations().empty() && host.outstandingReplies() == 0;
              return CheckResult{balanced, balanced ? "" : joinViolations(host)};
          })},
+        {"drivers: with driver processes behind its devices, a storm of driver messages does not crash it",
+         [&] {
+             Host host(driverValidationSite());
+             host.transcript().setRecordRevertives(false);
+             Component& component = host.create(so, folder, name);
+             if (!component.alive()) return CheckResult{false, "the export returned no object"};
+             driverStorm(host, component, options.seed, options.iterations);
+             host.destroy(component);
+             return CheckResult{host.violations().empty(), joinViolations(host)};
+         }},
     };
 
     // A child started for one check (where there is no fork) runs it here and reports through

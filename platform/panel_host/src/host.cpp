@@ -1,6 +1,8 @@
 #include "host_internal.h"
 #include "os.h"
 
+#include "drivers_internal.h"
+
 #include "kelm_win32.h"
 
 #include <algorithm>
@@ -69,9 +71,12 @@ Host::Impl::Impl(Host* owner, Site siteIn, HostOptions opts)
     }
     attachDebugOutput(this);
     attachLocalClock(this);
+    drivers = std::make_unique<DriverPool>(this);
+    for (const DriverSpec& spec : site.drivers) drivers->add(spec);
 }
 
 Host::Impl::~Impl() {
+    drivers.reset();
     detachLocalClock(this);
     detachDebugOutput(this);
 }
@@ -445,12 +450,16 @@ void Host::Impl::queueRevertive(uint64_t target, const kelm_revertive_record& re
 void Host::Impl::pump() {
     if (!running.empty() || pumping) return;  // never inside a component's call
     pumping = true;
-    while (!queue.empty()) {
-        auto delivery = std::move(queue.front());
-        queue.pop_front();
-        auto it = components.find(delivery.first);
-        if (it != components.end() && it->second->alive) delivery.second();
-    }
+    // Window messages that drivers' links posted to themselves wait for the host's own queue;
+    // each is followed by what it caused.
+    do {
+        while (!queue.empty()) {
+            auto delivery = std::move(queue.front());
+            queue.pop_front();
+            auto it = components.find(delivery.first);
+            if (it != components.end() && it->second->alive) delivery.second();
+        }
+    } while (DriverPool::dispatchPostedMessage());
     pumping = false;
 }
 
@@ -565,16 +574,19 @@ void Host::Impl::setCrosspoint(int device, int dest, int source) {
     site.devices.device(device).crosspoints[dest] = source;
     kelm_revertive_record record = makeRecord(DeviceKind::Router, device, dest);
     broadcast(DeviceKind::Router, device, dest, record.value, record.text);
+    drivers->deviceChanged(DeviceKind::Router, device, dest, record.value, record.text);
 }
 
 void Host::Impl::setSlot(int device, int slot, const std::string& text) {
     site.devices.device(device).slots[slot] = text;
     broadcast(DeviceKind::Info, device, slot, std::atoi(text.c_str()), text);
+    drivers->deviceChanged(DeviceKind::Info, device, slot, std::atoi(text.c_str()), text);
 }
 
 void Host::Impl::setGpi(int device, int index, int state) {
     site.devices.device(device).gpis[index] = state;
     broadcast(DeviceKind::Gpi, device, index, state, std::to_string(state));
+    drivers->deviceChanged(DeviceKind::Gpi, device, index, state, std::to_string(state));
 }
 
 void Host::Impl::setName(int device, int database, int index, const std::string& text) {
@@ -767,6 +779,8 @@ void Host::attachModel(int device, std::shared_ptr<DeviceModel> model, int slot)
     else impl_->slotModels[{device, slot}] = std::move(model);
 }
 void Host::setLatency(int device, int64_t ms) { impl_->latency[device] = ms; }
+Driver& Host::addDriver(const DriverSpec& spec) { return impl_->drivers->add(spec); }
+Driver* Host::driver(int device) { return impl_->drivers->find(device); }
 bool Host::registered(const Component& component, DeviceKind kind, int device, int index) const {
     auto ids = impl_->registeredFor(kind, device, index);
     return std::find(ids.begin(), ids.end(), component.state_->id) != ids.end();

@@ -21,6 +21,7 @@
 namespace panel_host {
 
 struct LoadedPlugin;
+struct DriverPool;
 
 struct PanelState {
     std::string file;  // the layout file as the component named it (resolved path)
@@ -147,6 +148,7 @@ struct Host::Impl : public DeviceContext {
     std::map<std::string, std::shared_ptr<Layout>> layoutCache;
     // The site's variables, set while the host lives.
     kelm_test_support::ScopedEnvironment environment;
+    std::unique_ptr<DriverPool> drivers;  // the driver processes (drivers.cpp); made last, gone first
 
     // ---- DeviceContext
     DeviceStore& store() override { return site.devices; }

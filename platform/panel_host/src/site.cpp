@@ -149,6 +149,7 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
         devices.device(a).gpis[b] = d;
         return true;
     }
+    if (verb == "driver") return applyDriverLine(drivers, line, error);
     if (verb == "navigable") {
         if (!splitHead(line, 1, &words, &rest) || rest.empty()) return fail("navigable <target>");
         navigable.insert(rest);
@@ -290,6 +291,15 @@ SiteBuilder& SiteBuilder::slotLookup(const std::string& instance, const std::str
     site_.slots[{instance, param}] = std::move(entry);
     return *this;
 }
+SiteBuilder& SiteBuilder::driver(int device, DriverKind kind, bool tx) {
+    DriverSpec spec;
+    spec.device = device;
+    spec.kind = kind;
+    spec.tx = tx;
+    site_.drivers.push_back(spec);
+    return *this;
+}
+
 SiteBuilder& SiteBuilder::navigable(const std::string& target) {
     site_.navigable.insert(target);
     return *this;

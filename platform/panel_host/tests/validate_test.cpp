@@ -38,7 +38,7 @@ TEST(Validate, PassesAWellBehavedPlugin) {
         << output;
     EXPECT_THAT(output, HasSubstr("(folder components/hostProbe)"));
     EXPECT_THAT(output, HasSubstr("5 PASS  storm"));
-    EXPECT_THAT(output, HasSubstr("9 of 9 checks passed (seed 7)"));
+    EXPECT_THAT(output, HasSubstr("10 of 10 checks passed (seed 7)"));
 }
 
 TEST(Validate, ReportsACrashInsteadOfHidingIt) {
@@ -48,7 +48,7 @@ TEST(Validate, ReportsACrashInsteadOfHidingIt) {
     EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
     EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
     EXPECT_THAT(output, HasSubstr("the component crashed"));
-    EXPECT_THAT(output, HasSubstr("4 of 9 checks passed (seed 1)"));
+    EXPECT_THAT(output, HasSubstr("5 of 10 checks passed (seed 1)"));
 }
 
 TEST(Validate, FailsABrokenHostContractThoughNothingCrashes) {

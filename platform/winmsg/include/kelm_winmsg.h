@@ -58,8 +58,11 @@ LPARAM SetWindowLongPtrA(HWND hwnd, int index, LPARAM value);
 // returns 0; HWND_BROADCAST reaches every top-level window and returns 0.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Looks for the first posted message of hwnd with a number in [first, last].
+// Looks for the first posted message of hwnd with a number in [first, last]; as on Windows,
+// hwnd 0 stands for any window and first = last = 0 for any message.
 bool PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+// Hands a message taken with PeekMessageA to its window's procedure (0 when the window is gone).
+LRESULT DispatchMessageA(const MSG* msg);
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
@@ -75,5 +78,16 @@ void setMessageBoxSink(MessageBoxSink sink);
 
 // Makes the next CreateWindowExA calls fail (to exercise a link without a window).
 void setCreateWindowFails(bool fails);
+
+// Observers of windows and of deliveries, as a program's window hooks are on Windows: a host
+// program uses them to know which of its components made a window and whose code a message
+// runs. entering and leaving bracket every call of a window procedure (sends and dispatches).
+struct WindowHooks {
+    std::function<void(HWND)> created;
+    std::function<void(HWND)> destroyed;
+    std::function<void(HWND)> entering;
+    std::function<void(HWND)> leaving;
+};
+void setWindowHooks(WindowHooks hooks);
 
 }  // namespace kelm_winmsg

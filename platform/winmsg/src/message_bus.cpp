@@ -27,6 +27,7 @@ struct Bus {
     HWND nextHandle = 1;
     bool createFails = false;
     kelm_winmsg::MessageBoxSink messageBoxSink;
+    kelm_winmsg::WindowHooks hooks;
 };
 
 Bus& bus() {
@@ -48,7 +49,12 @@ HWND allocateHandle() {
 LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto found = bus().windows.find(hwnd);
     if (found == bus().windows.end()) return 0;
-    return found->second.proc(hwnd, message, wParam, lParam);
+    const WNDPROC proc = found->second.proc;
+    const kelm_winmsg::WindowHooks& hooks = bus().hooks;
+    if (hooks.entering) hooks.entering(hwnd);
+    const LRESULT result = proc(hwnd, message, wParam, lParam);
+    if (hooks.leaving) hooks.leaving(hwnd);
+    return result;
 }
 
 // A copy-data block crosses a process boundary on Windows: the receiver gets its own copy,
@@ -89,6 +95,7 @@ HWND CreateWindowExA(const char* className, HWND parent, void* createParam) {
     const HWND hwnd = allocateHandle();
     if (!hwnd) return 0;
     b.windows[hwnd] = Window{className, cls->second.proc, parent != HWND_MESSAGE, 0};
+    if (b.hooks.created) b.hooks.created(hwnd);
     CREATESTRUCTA create{createParam};
     deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
     return hwnd;
@@ -101,6 +108,7 @@ bool DestroyWindow(HWND hwnd) {
     b.windows.erase(hwnd);
     for (auto it = b.posted.begin(); it != b.posted.end();)
         it = it->hwnd == hwnd ? b.posted.erase(it) : it + 1;
+    if (b.hooks.destroyed) b.hooks.destroyed(hwnd);
     return true;
 }
 
@@ -146,13 +154,16 @@ bool PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 bool PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     auto& posted = bus().posted;
     for (auto it = posted.begin(); it != posted.end(); ++it) {
-        if (it->hwnd != hwnd || it->message < first || it->message > last) continue;
+        if (hwnd != 0 && it->hwnd != hwnd) continue;
+        if ((first != 0 || last != 0) && (it->message < first || it->message > last)) continue;
         if (msg) *msg = *it;
         if (remove & PM_REMOVE) posted.erase(it);
         return true;
     }
     return false;
 }
+
+LRESULT DispatchMessageA(const MSG* msg) { return msg ? deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0; }
 
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
@@ -183,5 +194,7 @@ int pumpPostedMessages() {
 void setMessageBoxSink(MessageBoxSink sink) { bus().messageBoxSink = std::move(sink); }
 
 void setCreateWindowFails(bool fails) { bus().createFails = fails; }
+
+void setWindowHooks(WindowHooks hooks) { bus().hooks = std::move(hooks); }
 
 }  // namespace kelm_winmsg

@@ -1,30 +1,21 @@
-// The label automatic against the simulated host devices, with a simulated multiviewer driver
-// behind its link telling it whether it is the active one.
+// The label automatic against the simulated host devices, with the multiviewer running as a
+// driver process of the simulator, whose TX/RX state its link follows.
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "kelm_sim_driver.h"
-#include "kelm_winlib.h"
 
 namespace {
 
 using namespace panel_host;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
-using kelm_winmsg::SimulatedDriver;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const char* const folder = "autos/Mosaic_Label_Robot";
 const int mv = 50, labels = 51, router = 12, combiner = 13, mixer = 14;
-
-SimulatedDriver* driverForLookUp = nullptr;
-HWND infodriverWindow(int device) {
-    return driverForLookUp && device == driverForLookUp->device() ? driverForLookUp->window() : 0;
-}
 
 Site labelSite() {
     SiteBuilder site;
@@ -36,19 +27,12 @@ Site labelSite() {
     site.names(labels, 2, 1, {"Cam1", "Cam2", "Cam3", "Cam4", "Cam5"});
     site.names(labels, 3, 1, {"7", "7", "R12", "09", "0"});
     site.name(labels, 4, 7, "5");
+    site.driver(mv, DriverKind::Multiviewer);
     return site.build();
 }
 
 class LabelAutomatic : public ::testing::Test {
 protected:
-    void SetUp() override {
-        driverForLookUp = &multiviewer;
-        kelm_winmsg::provideLibrary("datalane.dll", {{"infoHwnd", reinterpret_cast<void*>(&infodriverWindow)}});
-    }
-    void TearDown() override {
-        kelm_winmsg::removeLibrary("datalane.dll");
-        driverForLookUp = nullptr;
-    }
     Component& start() {
         Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
         automatic.parent("instance=auto2");
@@ -56,7 +40,7 @@ protected:
         return automatic;
     }
     std::vector<std::string> writes(Component& automatic) { return WithPrefix(automatic.takeSent(), "IW 50 "); }
-    SimulatedDriver multiviewer{mv};
+    Driver& multiviewer() { return *host.driver(mv); }
     TestHost host{labelSite()};
 };
 
@@ -75,6 +59,11 @@ TEST_F(LabelAutomatic, StartsUpRegisteringEachInputsSource) {
     automatic.parent("instance=auto2");
     EXPECT_THAT(automatic.takeSent(), IsEmpty());
     EXPECT_EQ(automatic.parent("_events"), "");
+
+    // A command the driver offers goes back to it unchanged.
+    multiviewer().takeReceived();
+    multiviewer().offerCommand("IW 50 'x' 1 0");
+    EXPECT_THAT(multiviewer().takeReceived(), ElementsAre("IW 50 'x' 1 0"));
 }
 
 TEST_F(LabelAutomatic, CrosspointsRelabelTheFirstInputShowingThem) {
@@ -124,13 +113,13 @@ TEST_F(LabelAutomatic, TalliesFromTheMixerAndNothingWrittenWhileRx) {
     host.setSlot(mixer, 7, "0");
     EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '0' 205 0"));
 
-    multiviewer.becomeRx();
+    multiviewer().becomeRx();
     EXPECT_EQ(automatic.property("1", "REDUNDANCY", "text"), "RX only");
     host.setSlot(mixer, 7, "1");
     host.setCrosspoint(combiner, 12, 5);
     host.setSlot(labels, 205, "0");
     EXPECT_THAT(writes(automatic), IsEmpty());
-    multiviewer.becomeTx();
+    multiviewer().becomeTx();
     host.setSlot(mixer, 7, "0");
     EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '0' 205 0"));
 }

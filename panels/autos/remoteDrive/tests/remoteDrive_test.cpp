@@ -1,19 +1,16 @@
-// The GPI automatic against a simulated GPI driver and router driver. Pumping the posted
-// messages stands for the host thread's message loop, which hands the links' queued driver
-// messages to the automatic.
+// The GPI automatic against the simulator's driver processes: a GPI card found through its
+// answer to the broadcast registration and a router driver found by the look-up library. The
+// router driver carries out the routes it is sent, so its revertives come back to the automatic.
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "kelm_sim_driver.h"
-#include "kelm_winlib.h"
-
 namespace {
 
 using namespace panel_host;
 using panel_host::testing::TestHost;
-using kelm_winmsg::SimulatedDriver;
+using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -21,11 +18,6 @@ using ::testing::IsEmpty;
 const char* const folder = "autos/remoteDrive";
 const int gpiDevice = 30;
 const int routerDevice = 12;
-
-SimulatedDriver* routerForLookUp = nullptr;
-HWND routerWindow(int device) {
-    return routerForLookUp && device == routerForLookUp->device() ? routerForLookUp->window() : 0;
-}
 
 Site gpiSite() {
     SiteBuilder site;
@@ -38,33 +30,23 @@ Site gpiSite() {
     site.name(gpiDevice, 8, 1001, "201").name(gpiDevice, 8, 1002, "202");
     site.name(gpiDevice, 8, 1003, "0").name(gpiDevice, 8, 1004, "204");
     site.name(gpiDevice, 8, 1012, "302");
+    site.crosspoint(routerDevice, 202, 55);
+    site.driver(gpiDevice, DriverKind::Gpi).driver(routerDevice, DriverKind::Router);
     return site.build();
 }
 
 class GpiAutomatic : public ::testing::Test {
 protected:
-    void SetUp() override {
-        routerForLookUp = &router;
-        kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&routerWindow)}});
-        router.slots[202] = "55";
-    }
-    void TearDown() override {
-        kelm_winmsg::removeLibrary("pathlane.dll");
-        routerForLookUp = nullptr;
-    }
     Component& start() {
         Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
         automatic.parent("instance=auto1");
-        router.clearRequests();
-        gpi.clearRequests();
+        router().takeReceived();
+        gpi().takeReceived();
         return automatic;
     }
-    void gpiChange(int gpiNumber, int state) {
-        gpi.sendRevertive(gpiNumber, state);
-        kelm_winmsg::pumpPostedMessages();
-    }
-    SimulatedDriver gpi{gpiDevice};
-    SimulatedDriver router{routerDevice};
+    Driver& router() { return *host.driver(routerDevice); }
+    Driver& gpi() { return *host.driver(gpiDevice); }
+    std::vector<std::string> routes() { return WithPrefix(router().takeReceived(), "RC "); }
     TestHost host{gpiSite()};
 };
 
@@ -75,20 +57,21 @@ TEST_F(GpiAutomatic, ConnectsToBothDriversAndShowsTheirState) {
     EXPECT_EQ(automatic.property("1", "Status_RTR", "text"), "Connected");
     EXPECT_EQ(automatic.property("1", "redundancy", "text"), "TX");
     EXPECT_EQ(automatic.property("1", "redundancy", "statesheet"), "enum_normal");
-    EXPECT_EQ(router.hosts().size(), 1u);
-    EXPECT_EQ(gpi.hosts().size(), 1u);  // the broadcast reached the GPI driver
+    EXPECT_THAT(router().takeReceived(),
+                ElementsAre("register copy-data 30", "register copy-data 12", "ask-state", "read 201", "read 202",
+                            "read 204"));
+    EXPECT_EQ(gpi().linkCount(), 1);  // it answered the broadcast
     EXPECT_THAT(automatic.debug(), Contains("remoteDrive >>>>>> GPI Dev# = 30, Rtr Dev# = 12 "));
     EXPECT_THAT(automatic.debug(), Contains("remoteDrive >>>>>> End of startup reverives = 0,55,0,0 "));
 
     // The same instance again changes nothing.
-    router.clearRequests();
     automatic.parent("instance=auto1");
-    EXPECT_TRUE(router.requests().empty());
+    EXPECT_THAT(router().takeReceived(), IsEmpty());
 
-    router.becomeRx();
+    router().becomeRx();
     EXPECT_EQ(automatic.property("1", "redundancy", "text"), "RX only");
     EXPECT_EQ(automatic.property("1", "redundancy", "statesheet"), "enum_alarm");
-    router.gone();
+    router().goAway();
     EXPECT_EQ(automatic.property("1", "Status_RTR", "text"), "Disconnected");
     EXPECT_EQ(automatic.property("1", "Status_RTR", "statesheet"), "enum_alarm");
     for (const char* command : {"return=all", "_events", "_commands"}) EXPECT_EQ(automatic.parent(command), "");
@@ -96,60 +79,77 @@ TEST_F(GpiAutomatic, ConnectsToBothDriversAndShowsTheirState) {
 
 TEST_F(GpiAutomatic, ClosingAndOpeningGpisRoutesTheGroup) {
     Component& automatic = start();
-    gpiChange(10, 1);
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 110 202 'FULL' 0", "RC 12 110 302 'FULL' 0"));
-    EXPECT_EQ(automatic.property("1", "revertive", "text"), "Dev=30 Index=10 Info=1 String=");
+    host.setGpi(gpiDevice, 10, 1);
+    EXPECT_THAT(routes(), ElementsAre("RC 12 110 202 'FULL' 0", "RC 12 110 302 'FULL' 0"));
+    int source = 0;
+    EXPECT_TRUE(host.devices().crosspoint(routerDevice, 302, &source) && source == 110);
+    // The router's revertive of the second route came back last.
+    EXPECT_EQ(automatic.property("1", "revertive", "text"), "Dev=12 Index=302 Info=110 String=");
 
-    router.clearRequests();
-    gpiChange(12, 1);
-    gpiChange(10, 0);  // GPI 12 still closed: its source, first destination only
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 112 202 'FULL' 0", "RC 12 112 302 'FULL' 0",
-                                               "RC 12 112 202 'FULL' 0"));
+    host.setGpi(gpiDevice, 12, 1);
+    host.setGpi(gpiDevice, 10, 0);  // GPI 12 still closed: its source, first destination only
+    EXPECT_THAT(routes(), ElementsAre("RC 12 112 202 'FULL' 0", "RC 12 112 302 'FULL' 0", "RC 12 112 202 'FULL' 0"));
 
-    // A router revertive while a GPI of the group is closed is not learnt.
-    router.sendRevertive(202, 112);
-    kelm_winmsg::pumpPostedMessages();
-    router.clearRequests();
-    gpiChange(12, 0);  // none closed: back to the source read at start-up
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 55 202 'FULL' 0"));
+    // A crosspoint change while a GPI of the group is closed is not learnt.
+    host.setCrosspoint(routerDevice, 202, 99);
+    host.setGpi(gpiDevice, 12, 0);  // none closed: back to the source read at start-up
+    EXPECT_THAT(routes(), ElementsAre("RC 12 55 202 'FULL' 0"));
 
     // With no GPI closed the destination's revertive becomes the return source.
-    router.sendRevertive(202, 77);
-    kelm_winmsg::pumpPostedMessages();
-    gpiChange(9, 1);
-    router.clearRequests();
-    gpiChange(9, 0);
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 77 202 'FULL' 0"));
+    router().revertive(202, 77);
+    host.setGpi(gpiDevice, 9, 1);
+    host.setGpi(gpiDevice, 9, 0);
+    EXPECT_THAT(routes(), ElementsAre("RC 12 109 202 'FULL' 0", "RC 12 109 302 'FULL' 0", "RC 12 77 202 'FULL' 0"));
 }
 
 TEST_F(GpiAutomatic, WhileRxStatesAreKeptButNothingIsRouted) {
     Component& automatic = start();
-    router.becomeRx();
-    gpiChange(1, 1);
-    gpiChange(33, 1);  // outside the card
-    gpiChange(0, 1);
-    EXPECT_TRUE(router.commands().empty());
-    router.becomeTx();
-    gpiChange(2, 1);
-    gpiChange(2, 0);  // GPI 1, closed while RX, was kept
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 102 201 'FULL' 0", "RC 12 101 201 'FULL' 0"));
-    EXPECT_EQ(automatic.property("1", "revertive", "text"), "Dev=30 Index=2 Info=0 String=");
+    router().becomeRx();
+    host.setGpi(gpiDevice, 1, 1);
+    host.setGpi(gpiDevice, 33, 1);  // outside the card
+    host.setGpi(gpiDevice, 0, 1);
+    EXPECT_THAT(routes(), IsEmpty());
+    router().becomeTx();
+    host.setGpi(gpiDevice, 2, 1);
+    host.setGpi(gpiDevice, 2, 0);  // GPI 1, closed while RX, was kept
+    EXPECT_THAT(routes(), ElementsAre("RC 12 102 201 'FULL' 0", "RC 12 101 201 'FULL' 0"));
+    EXPECT_EQ(automatic.property("1", "revertive", "text"), "Dev=12 Index=201 Info=101 String=");
 }
 
 TEST_F(GpiAutomatic, OfferedCommandsGoBackAndKeysSetTheGpiDriver) {
     Component& automatic = start();
-    router.offerCommand("RC 12 5 7 'FULL' 0");
-    kelm_winmsg::pumpPostedMessages();
-    EXPECT_THAT(router.commands(), ElementsAre("RC 12 5 7 'FULL' 0"));
+    router().offerCommand("RC 12 5 7 'FULL' 0");
+    EXPECT_THAT(router().takeReceived(), ElementsAre("RC 12 5 7 'FULL' 0"));
 
     EXPECT_TRUE(automatic.click("1", "tx"));
     EXPECT_TRUE(automatic.click("1", "rx"));
-    std::vector<WPARAM> states;
-    for (const auto& request : gpi.requests())
-        if (request.message == 2733) states.push_back(request.wParam);
     // Press and release each act, as the control id alone is looked at.
-    EXPECT_THAT(states, ElementsAre(2u, 2u, 1u, 1u));
+    EXPECT_THAT(gpi().takeReceived(), ElementsAre("set-state 2", "set-state 2", "set-state 1", "set-state 1"));
     EXPECT_EQ(automatic.property("1", "redundancy", "text"), "TX");
+}
+
+TEST_F(GpiAutomatic, ARouterDriverThatVanishesMidRequestLeavesItRunning) {
+    router().vanishOnNextRequest();  // it ends while asked for its state
+    Component& automatic = start();
+    EXPECT_FALSE(router().present());
+    EXPECT_EQ(automatic.property("1", "redundancy", "text"), "12: ??");
+    EXPECT_THAT(automatic.debug(), Contains("zdRemoteDrive: no driver window for message 2778"));
+    EXPECT_THAT(automatic.debug(), Contains("remoteDrive >>>>>> End of startup reverives = 0,0,0,0 "));
+
+    // A router driver that ends while it is sent a route.
+    host.addDriver(DriverSpec{routerDevice, DriverKind::Router, true, {}});
+    automatic.parent("instance=");
+    automatic.parent("instance=auto1");
+    EXPECT_EQ(automatic.property("1", "redundancy", "text"), "TX");
+    router().vanishOnNextRequest();
+    host.setGpi(gpiDevice, 10, 1);
+    EXPECT_THAT(automatic.debug(), Contains(::testing::StartsWith("zdRemoteDrive: driver window 0x")));
+    EXPECT_THAT(automatic.debug(), Contains(::testing::EndsWith("went away during message 2777")));
+
+    // A driver message for a link window that is gone reaches nobody; the host notes it.
+    host.destroy(automatic);
+    host.setGpi(gpiDevice, 3, 1);
+    EXPECT_THAT(host.transcript().notes(), Contains(::testing::HasSubstr("is gone: not sent there")));
 }
 
 }  // namespace

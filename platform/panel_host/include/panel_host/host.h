@@ -6,11 +6,14 @@
 // the answer. Revertives, database changes, operator events and a child's HN are queued and
 // delivered after the current callback returns, one at a time in arrival order, so a component
 // is never re-entered by them. HostOptions::delivery = Delivery::Nested delivers HN and
-// control events at once instead, to show where a component depends on the order.
+// control events at once instead, to show where a component depends on the order. Window
+// messages posted to components' own windows (the automatics' driver links) are dispatched only
+// when that queue is empty and no component runs, each as the code of the window's component.
 #pragma once
 
 #include "panel_host/controls.h"
 #include "panel_host/devices.h"
+#include "panel_host/drivers.h"
 #include "panel_host/site.h"
 #include "panel_host/transcript.h"
 
@@ -163,6 +166,10 @@ public:
     void attachModel(int device, std::shared_ptr<DeviceModel> model, int slot = -1);
     void setLatency(int device, int64_t ms);  // revertives of this device's writes wait ms
     bool registered(const Component& component, DeviceKind kind, int device, int index) const;
+
+    // --- driver processes (panel_host/drivers.h): the site's, and any started later ---
+    Driver& addDriver(const DriverSpec& spec);
+    Driver* driver(int device);  // the present one of the device, else the first declared; null if none
 
     // --- plug-ins and stubs ---
     void usePlugin(const std::string& name, const std::filesystem::path& sharedObject);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "panel_host/devices.h"
+#include "panel_host/drivers.h"
 
 #include <filesystem>
 #include <map>
@@ -52,6 +53,7 @@ struct Site {
     // names resolves; empty (the default): such a lookup answers null.
     std::vector<int> anyInstanceDevices;
     std::set<std::string> navigable;               // NIA answers 1 for these
+    std::vector<DriverSpec> drivers;               // driver processes, started with the host
     std::map<std::string, std::string> layouts;    // in-memory layouts, by path under a panels root
 
     // Reads a site folder: site.ini, site.txt, and the real-format files under it.
@@ -66,6 +68,7 @@ struct Site {
     //   info <device> <slot> <text>
     //   gpi <device> <index> <state>
     //   navigable <target>
+    //   driver <device> <kind> [tx|rx]  and  driver <device> slot <index> <text>  (drivers.h)
     // Returns false, with a message, when the line is not understood.
     bool applyDataLine(const std::string& line, std::string* error = nullptr);
 
@@ -100,6 +103,8 @@ public:
     SiteBuilder& navigable(const std::string& target);
     // Every other instance name resolves to one of these devices (Site::anyInstanceDevices).
     SiteBuilder& anyInstance(std::vector<int> devices);
+    // A driver process for the device (panel_host/drivers.h).
+    SiteBuilder& driver(int device, DriverKind kind, bool tx = true);
 
     // Configuration tree: attributes of the node at a dotted path ("instances.rtr"), and
     // children appended to it in order (<item id=".." value=".."/>). Nodes are created as needed.
