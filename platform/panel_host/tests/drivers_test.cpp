@@ -186,7 +186,7 @@ TEST_F(DriversTest, WindowMessagesRunAsTheirComponentsCodeAfterTheQueue) {
     };
     RegisterClassA("driversTestWindowed", procedure, 0);
     host.registerStub("windowed", [&](kelm_client_callback* port) {
-        auto d = std::make_unique<DriverComponent>(port);
+        auto d = makeObject<DriverComponent>(port);
         windowed.component = d.get();
         windowed.window = CreateWindowExA("driversTestWindowed", HWND_MESSAGE, nullptr);
         d->onParent = [](const std::string&) {
