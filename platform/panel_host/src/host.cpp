@@ -91,6 +91,11 @@ void Host::Impl::violation(const std::string& text, ComponentState* state) {
     addLine(state, Direction::Note, "contract: " + text);
 }
 
+void Host::Impl::layoutError(const std::string& text, ComponentState* state) {
+    layoutErrors.push_back(text);
+    addLine(state, Direction::Note, "layout: " + text);
+}
+
 void Host::Impl::onDebug(const char* text) {
     addLine(running.empty() ? nullptr : running.back(), Direction::Debug, text ? text : "");
 }
@@ -122,6 +127,9 @@ std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::s
             text = memory->second;
         } else {
             for (const fs::path& root : site.panelRoots) {
+                // Only plain files: a device or a pipe named as a layout would never end.
+                std::error_code ec;
+                if (!fs::is_regular_file(root / candidate, ec)) continue;
                 std::ifstream in(root / candidate);
                 if (!in) continue;
                 std::stringstream content;
@@ -133,7 +141,10 @@ std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::s
         if (!text) continue;
         std::vector<std::string> errors;
         auto layout = std::make_shared<Layout>(parseLayout(*text, &errors));
-        for (const std::string& error : errors) addLine(nullptr, Direction::Note, candidate + ": " + error);
+        for (std::string error : errors) {
+            if (error.rfind("line ", 0) == 0) error.erase(0, 5);  // "line 3: ..." names the file too
+            layoutError(candidate + ":" + error, nullptr);
+        }
         layoutCache[candidate] = layout;
         *resolved = candidate;
         return layout;
@@ -185,7 +196,8 @@ std::string Host::Impl::uniqueRootPath(const std::string& wanted) {
 
 ComponentState& Host::Impl::createComponent(const std::string& plugin, const std::string& folder,
                                             const std::string& path, bool withHost, ComponentState* parent,
-                                            const std::string& parentPanel, const std::string& parentControl) {
+                                            const std::string& parentPanel, const std::string& parentControl,
+                                            bool stubOnly) {
     const bool isFile = plugin.find('/') != std::string::npos ||
                         (plugin.size() > 3 && plugin.compare(plugin.size() - 3, 3, ".so") == 0);
     std::string name = plugin;
@@ -205,13 +217,13 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     addLine(&state, Direction::Delivered, "create " + name + " '" + folder + "'");
 
     std::shared_ptr<LoadedPlugin> library;
-    bool useStub = options.stubsOnly || stubbed.count(name) > 0 || stubFactories.count(name) > 0;
-    // A layout that places itself, directly or through others, would nest without end.
+    bool useStub = stubOnly || options.stubsOnly || stubbed.count(name) > 0 || stubFactories.count(name) > 0;
+    // Layouts that nest without repeating one another still end somewhere.
     int depth = 0;
     for (ComponentState* p = parent; p; p = p->parent) ++depth;
     if (depth > maxNesting && !useStub) {
-        addLine(&state, Direction::Note, "nested deeper than " + std::to_string(maxNesting) +
-                                             " levels: a recording stub stands in");
+        layoutError(path + ": nested deeper than " + std::to_string(maxNesting) + " levels: a recording stub stands in",
+                    &state);
         useStub = true;
     }
     if (!useStub) {
@@ -300,6 +312,26 @@ void Host::Impl::destroyPanel(ComponentState& owner, PanelState& panel) {
     panel.file.clear();
 }
 
+size_t Host::Impl::aliveComponents() const {
+    size_t alive = 0;
+    for (const auto& [id, state] : components) alive += state->alive ? 1 : 0;
+    return alive;
+}
+
+namespace {
+
+// The ancestor that already shows file on the panel through which owner was placed: a layout
+// shown inside itself would place the same components again at every level.
+const ComponentState* showingOnChain(const ComponentState& owner, const std::string& file) {
+    for (const ComponentState* p = &owner; p->parent; p = p->parent) {
+        const PanelState* panel = p->parent->panel(p->parentPanel);
+        if (panel && panel->file == file) return p->parent;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file) {
     PanelState* panel = owner.panel(panelId);
     if (!panel) return false;
@@ -322,6 +354,7 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
         control->visible = spec.visible;
         panel->controls.push_back(std::move(control));
     }
+    const ComponentState* repeated = showingOnChain(owner, resolved);
     // Texts and children in layout order; a child gets its fixed parameters right after it is
     // made, before anything else of the system runs (queued deliveries wait for this call).
     for (size_t i = 0; i < layout->controls.size(); ++i) {
@@ -336,9 +369,22 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
             continue;
         }
         std::string childPath = owner.path + "/" + (panelId == "1" ? spec.id : panelId + ":" + spec.id);
+        const std::string where = resolved + ":" + std::to_string(spec.line) + ": ";
+        if (aliveComponents() >= maxComponents) {
+            layoutError(where + "more than " + std::to_string(maxComponents) + " components: '" + spec.id +
+                            "' of " + owner.path + " stays empty",
+                        &owner);
+            continue;
+        }
+        const bool cycle = repeated && spec.kind == "component";
+        if (cycle)
+            layoutError(where + "shown inside itself (" + repeated->path + " shows it too): a recording stub stands in for '" +
+                            spec.id + "' of " + owner.path,
+                        &owner);
         std::string folder = spec.folder.empty() ? childFolder(spec.plugin) : spec.folder;
         if (spec.kind == "stub" && !stubFactories.count(spec.plugin)) stubbed.insert(spec.plugin);
-        ComponentState& child = createComponent(spec.plugin, folder, childPath, true, &owner, panelId, spec.id);
+        ComponentState& child =
+            createComponent(spec.plugin, folder, childPath, true, &owner, panelId, spec.id, cycle);
         if (!child.alive) continue;
         control->child = child.handle.get();
         for (const auto& [param, value] : spec.answers) setStubAnswer(child.object, param, value);
@@ -436,6 +482,11 @@ void Host::Impl::pump() {
 
 void Host::Impl::advance(int64_t ms) {
     pump();
+    if (ms > Host::maxAdvanceMs) {
+        addLine(nullptr, Direction::Note, "advance of " + std::to_string(ms) + " ms cut to " +
+                                              std::to_string(Host::maxAdvanceMs) + " ms");
+        ms = Host::maxAdvanceMs;
+    }
     const int64_t target = clock + std::max<int64_t>(ms, 0);
     while (!schedule.empty() && schedule.begin()->first.first <= target) {
         auto entry = schedule.begin();
@@ -752,6 +803,7 @@ const Transcript& Host::transcript() const { return impl_->transcript; }
 std::vector<std::string> Host::rootNotifications() const { return impl_->rootNotifications; }
 std::vector<std::string> Host::navigations() const { return impl_->navigations; }
 const std::vector<std::string>& Host::violations() const { return impl_->violations; }
+const std::vector<std::string>& Host::layoutErrors() const { return impl_->layoutErrors; }
 size_t Host::outstandingReplies() const { return impl_->replies.size(); }
 void Host::note(const std::string& text, const std::string& component) {
     TranscriptLine line;

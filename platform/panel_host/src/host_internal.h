@@ -97,6 +97,8 @@ struct Scheduled {
 
 struct Host::Impl : public DeviceContext {
     static constexpr int maxNesting = 24;
+    // Layouts place components that show layouts: however they nest, the tree stays this small.
+    static constexpr size_t maxComponents = 4096;
     Impl(Host* host, Site site, HostOptions options);
     ~Impl() override;
 
@@ -105,6 +107,7 @@ struct Host::Impl : public DeviceContext {
     HostOptions options;
     Transcript transcript;
     std::vector<std::string> violations;
+    std::vector<std::string> layoutErrors;
     std::vector<std::string> rootNotifications;
     std::vector<std::string> navigations;
 
@@ -143,10 +146,11 @@ struct Host::Impl : public DeviceContext {
     ComponentState& newState(const std::string& path, const std::string& plugin, const std::string& folder);
     ComponentState& createComponent(const std::string& plugin, const std::string& folder, const std::string& path,
                                     bool withHost, ComponentState* parent, const std::string& parentPanel,
-                                    const std::string& parentControl);
+                                    const std::string& parentControl, bool stubOnly = false);
     void destroyComponent(ComponentState& state);
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
+    size_t aliveComponents() const;
     std::string uniqueRootPath(const std::string& wanted);
     std::string childFolder(const std::string& plugin) const;
 
@@ -188,6 +192,7 @@ struct Host::Impl : public DeviceContext {
     // ---- records
     void addLine(ComponentState* state, Direction direction, std::string text);
     void violation(const std::string& text, ComponentState* state);
+    void layoutError(const std::string& text, ComponentState* state);
     void onDebug(const char* text);
     std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 };
