@@ -1,0 +1,45 @@
+// Device ini files hold the database sizes that components loop over: any file must give a size
+// from 0 to the bound, and any key read must fit the buffer it is read into.
+#include "kelm_script_helper.h"
+#include "kelm_win32.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string iniFile() {
+    static const std::string file = [] {
+        char pattern[] = "/tmp/fuzz_device_ini_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        std::filesystem::create_directories(std::string(made) + "/kelm/config/system");
+        setenv("ZD_ROOT", made, 1);
+        setenv("ZD_SYSTEM", "kelm", 1);
+        kelm_win32::setDebugSink([](const char*) {});
+        return std::string(made) + "/kelm/config/system/dev_007.ini";
+    }();
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& file = iniFile();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    for (int database = 0; database < 3; ++database) {
+        const int entries = kelm_script_helper::getDatabaseSize(7, database);
+        if (entries < 0 || entries > kelm_script_helper::maxDatabaseSize) __builtin_trap();
+    }
+    for (unsigned long capacity : {1UL, 4UL, 256UL}) {
+        char value[256];
+        std::memset(value, 'x', sizeof value);
+        const unsigned long length = GetPrivateProfileStringA("Database", "DatabaseSize_0", "", value, capacity, file.c_str());
+        if (length >= capacity || std::strlen(value) != length) __builtin_trap();
+    }
+    return 0;
+}
