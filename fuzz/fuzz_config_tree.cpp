@@ -1,29 +1,24 @@
 // The configuration tree is XML written by the site's engineers: any file must read as nodes
 // or as no node, and any dotted path must walk it without harm. The first line of the input is
 // the path asked for, the rest the tree file.
+#include "fuzz_folder.h"
 #include "kelm_config.h"
+#include "kelm_win32.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-std::string treeFile() {
+const std::string& treeFile() {
     static const std::string file = [] {
-        char pattern[] = "/tmp/fuzz_config_tree_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        std::filesystem::create_directories(std::string(made) + "/kelm/config/tree");
-        setenv("ZD_ROOT", made, 1);
-        setenv("ZD_SYSTEM", "kelm", 1);
-        return std::string(made) + "/kelm/config/tree/site.xml";
+        kelm_win32::setDebugSink([](const char*) {});  // a line for every file that does not parse
+        return (fuzzSiteConfig("fuzz_config_tree", "tree") / "site.xml").string();
     }();
     return file;
 }

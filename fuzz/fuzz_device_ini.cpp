@@ -1,27 +1,20 @@
 // Device ini files hold the database sizes that components loop over: any file must give a size
 // from 0 to the bound, and any key read must fit the buffer it is read into.
+#include "fuzz_folder.h"
 #include "kelm_script_helper.h"
 #include "kelm_win32.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-std::string iniFile() {
+const std::string& iniFile() {
     static const std::string file = [] {
-        char pattern[] = "/tmp/fuzz_device_ini_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        std::filesystem::create_directories(std::string(made) + "/kelm/config/system");
-        setenv("ZD_ROOT", made, 1);
-        setenv("ZD_SYSTEM", "kelm", 1);
-        kelm_win32::setDebugSink([](const char*) {});
-        return std::string(made) + "/kelm/config/system/dev_007.ini";
+        kelm_win32::setDebugSink([](const char*) {});  // the bound's debug lines would flood the run
+        return (fuzzSiteConfig("fuzz_device_ini", "system") / "dev_007.ini").string();
     }();
     return file;
 }

@@ -2,10 +2,10 @@
 // error (exit status 0, 1 or 2), never a crash or a hang. Steps that name files outside the
 // sample site (site, plugin, and plug-ins given as shared objects) are left out, so the run
 // loads only the build's own plug-ins.
+#include "fuzz_folder.h"
 #include "scenario.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,12 +23,7 @@ bool namesOutsideFile(const std::string& line) {
 }
 
 const std::filesystem::path& scenarioFile() {
-    static const std::filesystem::path file = [] {
-        char pattern[] = "/tmp/fuzz_scenario_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::filesystem::path(made) / "fuzz.scenario";
-    }();
+    static const std::filesystem::path file = fuzzFolder("fuzz_scenario") / "fuzz.scenario";
     return file;
 }
 

@@ -1,10 +1,10 @@
 // Site data comes from site.txt and from scenarios: any line is either applied or refused with
 // a message, and a device fact is read the same way both times. The input is also loaded as a
 // whole site folder: what comes before the first form feed is site.ini, the rest site.txt.
+#include "fuzz_folder.h"
 #include "panel_host/site.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,12 +14,7 @@
 namespace {
 
 const std::filesystem::path& siteFolder() {
-    static const std::filesystem::path folder = [] {
-        char pattern[] = "/tmp/fuzz_site_data_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::filesystem::path(made);
-    }();
+    static const std::filesystem::path folder = fuzzFolder("fuzz_site_data");
     return folder;
 }
 

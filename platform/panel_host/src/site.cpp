@@ -110,6 +110,25 @@ std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) 
     return out;
 }
 
+// One line of site data being read: the line without its CR, its words, and the message that
+// refuses it (which quotes the line as written).
+struct DataLine {
+    DataLine(const std::string& raw, std::string* error) : raw(raw), text(raw), error(error) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+    }
+    bool fail(const std::string& message) const {
+        if (error) *error = message + ": " + raw;
+        return false;
+    }
+    bool head(size_t count, bool withRest = false) { return splitHead(text, count, &words, withRest ? &rest : nullptr); }
+
+    const std::string& raw;
+    std::string text;
+    std::string* error;
+    std::vector<std::string> words;
+    std::string rest;
+};
+
 }  // namespace
 
 bool DeviceFact::isFact(const std::string& verb) {
@@ -117,65 +136,52 @@ bool DeviceFact::isFact(const std::string& verb) {
 }
 
 bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string* error) {
-    std::string line = rawLine;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> words;
-    std::string rest;
-    auto fail = [&](const std::string& message) {
-        if (error) *error = message + ": " + rawLine;
-        return false;
-    };
+    DataLine line(rawLine, error);
     // Each number is checked on its own, so the message can name the word that is wrong.
-    auto numbers = [&](size_t first, std::initializer_list<int*> outs) {
+    auto numbers = [&line](std::initializer_list<int*> outs) {
+        size_t word = 1;
         for (int* out : outs) {
-            const std::string& word = words[first++];
-            if (!toInt(word, out)) return fail(notANumber(word));
+            const std::string& text = line.words[word++];
+            if (!toInt(text, out)) return line.fail(notANumber(text));
         }
         return true;
     };
-    if (!splitHead(line, 1, &words, nullptr)) return fail("empty line");
-    const std::string verb = words[0];
+    if (!line.head(1)) return line.fail("empty line");
+    const std::string verb = line.words[0];
     DeviceFact read;
     if (verb == "crosspoint") {
         read.kind = Kind::Crosspoint;
-        if (!splitHead(line, 4, &words, nullptr)) return fail("crosspoint <device> <dest> <source>");
-        if (!numbers(1, {&read.device, &read.index, &read.value})) return false;
+        if (!line.head(4)) return line.fail("crosspoint <device> <dest> <source>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
     } else if (verb == "info") {
         read.kind = Kind::Info;
-        if (!splitHead(line, 3, &words, &rest)) return fail("info <device> <slot> <text>");
-        if (!numbers(1, {&read.device, &read.index})) return false;
-        read.text = rest;
+        if (!line.head(3, true)) return line.fail("info <device> <slot> <text>");
+        if (!numbers({&read.device, &read.index})) return false;
+        read.text = line.rest;
     } else if (verb == "gpi") {
         read.kind = Kind::Gpi;
-        if (!splitHead(line, 4, &words, nullptr)) return fail("gpi <device> <index> <state>");
-        if (!numbers(1, {&read.device, &read.index, &read.value})) return false;
+        if (!line.head(4)) return line.fail("gpi <device> <index> <state>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
     } else if (verb == "name") {
         read.kind = Kind::Name;
-        if (!splitHead(line, 4, &words, &rest)) return fail("name <device> <database> <index> <text>");
-        if (!numbers(1, {&read.device, &read.index, &read.value})) return false;
-        read.text = rest;
+        if (!line.head(4, true)) return line.fail("name <device> <database> <index> <text>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
+        read.text = line.rest;
     } else {
-        return fail("not a device fact");
+        return line.fail("not a device fact");
     }
     *fact = std::move(read);
     return true;
 }
 
 bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
-    std::string line = rawLine;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> words;
-    std::string rest;
-    auto fail = [&](const std::string& message) {
-        if (error) *error = message + ": " + rawLine;
-        return false;
-    };
-    auto notNumber = [&](const std::string& word) { return fail(notANumber(word)); };
-    if (!splitHead(line, 1, &words, nullptr)) return fail("empty line");
-    const std::string verb = words[0];
+    DataLine line(rawLine, error);
+    auto notNumber = [&line](const std::string& word) { return line.fail(notANumber(word)); };
+    if (!line.head(1)) return line.fail("empty line");
+    const std::string verb = line.words[0];
     if (DeviceFact::isFact(verb)) {
         DeviceFact fact;
-        if (!DeviceFact::read(line, &fact, error)) return false;
+        if (!DeviceFact::read(rawLine, &fact, error)) return false;
         DeviceState& device = devices.device(fact.device);
         switch (fact.kind) {
         case DeviceFact::Kind::Crosspoint: device.crosspoints[fact.index] = fact.value; break;
@@ -186,29 +192,30 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
         return true;
     }
     if (verb == "instance") {
-        std::vector<std::string> all = splitWords(line);
+        std::vector<std::string> all = splitWords(line.text);
         InstanceEntry entry;
-        if (all.size() < 3) return fail("instance <name> <device> [<offset>]");
+        if (all.size() < 3) return line.fail("instance <name> <device> [<offset>]");
         if (!toInt(all[2], &entry.device)) return notNumber(all[2]);
         if (all.size() > 3 && !toInt(all[3], &entry.offset)) return notNumber(all[3]);
         instances[all[1]] = entry;
         return true;
     }
     if (verb == "slot") {
-        if (!splitHead(line, 7, &words, &rest)) return fail("slot <instance> <param> <device> <slot> <offset> <type> <text>");
+        if (!line.head(7, true)) return line.fail("slot <instance> <param> <device> <slot> <offset> <type> <text>");
+        const std::vector<std::string>& words = line.words;
         SlotEntry entry;
         for (auto [word, out] : {std::pair{3, &entry.device}, {4, &entry.slot}, {5, &entry.offset}, {6, &entry.type}})
             if (!toInt(words[word], out)) return notNumber(words[word]);
-        entry.text = rest;
+        entry.text = line.rest;
         slots[{words[1], words[2]}] = entry;
         return true;
     }
     if (verb == "navigable") {
-        if (!splitHead(line, 1, &words, &rest) || rest.empty()) return fail("navigable <target>");
-        navigable.insert(rest);
+        if (!line.head(1, true) || line.rest.empty()) return line.fail("navigable <target>");
+        navigable.insert(line.rest);
         return true;
     }
-    return fail("unknown site data");
+    return line.fail("unknown site data");
 }
 
 Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
