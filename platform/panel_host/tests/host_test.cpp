@@ -496,7 +496,7 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     EXPECT_TRUE(missing.isStub());
     EXPECT_THAT(host.transcript().notes(), Contains(HasSubstr("no shared object for plug-in noSuchPlugin")));
 
-    TestHost deep(probeSite());
+    Host deep(probeSite());  // its layout error is the point, not a failure
     Component& self = deep.create(KELM_HOST_PROBE_PATH, "components/hostProbe", "self");
     self.parent("layout=self");
     EXPECT_FALSE(self.child("SELF").isStub());
@@ -508,7 +508,7 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
 
 TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {
     // Without the cut, every level doubles: 2^24 probes before the depth cap.
-    TestHost host(SiteBuilder()
+    Host host(SiteBuilder()
                       .router(5, 4, 16)
                       .panelsRoot(KELM_SOURCE_DIR "/sites/sample/panels")
                       .pluginDir(std::filesystem::path(KELM_HOST_PROBE_PATH).parent_path())
@@ -529,7 +529,7 @@ TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {
 TEST(HostLayouts, TheWholeTreeIsBoundedAndLayoutLinesItDoesNotKnowAreReported) {
     std::string wide;
     for (int n = 1; n <= 5000; ++n) wide += "stub " + std::to_string(n) + " vesklabel\n";
-    TestHost host(SiteBuilder().layout("screens/wide.kelm_ui", wide).layout("screens/odd.kelm_ui", "label L shiny\n").build());
+    Host host(SiteBuilder().layout("screens/wide.kelm_ui", wide).layout("screens/odd.kelm_ui", "label L shiny\n").build());
     host.showRootPanel("screens/wide.kelm_ui", "screen");
     EXPECT_EQ(host.components().size(), 4096u);
     ASSERT_THAT(host.layoutErrors(), SizeIs(5000 - 4095));
