@@ -178,6 +178,7 @@ ComponentState& Host::Impl::newState(const std::string& path, const std::string&
     state->handle.reset(new Component(host, state.get()));
     ComponentState& ref = *state;
     components[ref.id] = std::move(state);
+    ++aliveCount;
     return ref;
 }
 
@@ -264,6 +265,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         addLine(&state, Direction::Note, "the export returned no object");
         destroyPanel(state, state.panels[0]);
         state.alive = false;
+        --aliveCount;
     }
     return state;
 }
@@ -280,6 +282,7 @@ void Host::Impl::destroyComponent(ComponentState& state) {
             violation("\"AS\" was not the last command of the component", &state);
     }
     state.alive = false;
+    --aliveCount;
     for (int i = 3; i >= 0; --i) destroyPanel(state, state.panels[i]);
     for (auto& [key, byComponent] : registrations) byComponent.erase(state.id);
     for (auto& [id, timer] : state.timers) schedule.erase(timer.key);
@@ -310,12 +313,6 @@ void Host::Impl::destroyPanel(ComponentState& owner, PanelState& panel) {
     panel.loaded = false;
     panel.shown = false;
     panel.file.clear();
-}
-
-size_t Host::Impl::aliveComponents() const {
-    size_t alive = 0;
-    for (const auto& [id, state] : components) alive += state->alive ? 1 : 0;
-    return alive;
 }
 
 namespace {
@@ -370,7 +367,7 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
         }
         std::string childPath = owner.path + "/" + (panelId == "1" ? spec.id : panelId + ":" + spec.id);
         const std::string where = resolved + ":" + std::to_string(spec.line) + ": ";
-        if (aliveComponents() >= maxComponents) {
+        if (aliveCount >= maxComponents) {
             layoutError(where + "more than " + std::to_string(maxComponents) + " components: '" + spec.id +
                             "' of " + owner.path + " stays empty",
                         &owner);

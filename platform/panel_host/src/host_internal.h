@@ -112,6 +112,7 @@ struct Host::Impl : public DeviceContext {
     std::vector<std::string> navigations;
 
     std::map<uint64_t, std::unique_ptr<ComponentState>> components;
+    size_t aliveCount = 0;  // components whose alive flag is set
     uint64_t nextId = 1;
     std::vector<ComponentState*> running;  // components whose code is on the stack, innermost last
     int64_t clock = 0;
@@ -150,7 +151,6 @@ struct Host::Impl : public DeviceContext {
     void destroyComponent(ComponentState& state);
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
-    size_t aliveComponents() const;
     std::string uniqueRootPath(const std::string& wanted);
     std::string childFolder(const std::string& plugin) const;
 

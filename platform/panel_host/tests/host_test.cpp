@@ -528,7 +528,7 @@ TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {
 
 TEST(HostLayouts, TheWholeTreeIsBoundedAndLayoutLinesItDoesNotKnowAreReported) {
     std::string wide;
-    for (int n = 1; n <= 5000; ++n) wide += "stub " + std::to_string(n) + " vesklabel\n";
+    for (int n = 1; n <= 5000; ++n) wide += "stub " + std::to_string(n) + " vesklabel folder=v\n";
     Host host(SiteBuilder().layout("screens/wide.kelm_ui", wide).layout("screens/odd.kelm_ui", "label L shiny\n").build());
     host.showRootPanel("screens/wide.kelm_ui", "screen");
     EXPECT_EQ(host.components().size(), 4096u);
