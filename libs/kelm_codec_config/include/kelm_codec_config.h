@@ -32,10 +32,14 @@ struct CodecTypeProfile {
     kelm_string notFramed;
     kelm_string cliParam;
     kelm_string numberParam;
-    int lines = 0;
+    int lines = 0;  // Multi_line; at most maxLines (the components put texts on every line)
     bool hasLayout = false;
     kelm_string layoutName;
     kelm_string causeParam;
+
+    // The most lines a codec is read to have: a larger Multi_line (a slip in the tree) is read
+    // as this, with a debug line, so that nothing loops over billions of line controls.
+    static constexpr int maxLines = 32;
 
     // What the ISDN screen writes to work the codec: a parameter and the text written to it.
     struct Action {

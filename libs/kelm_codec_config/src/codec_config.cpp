@@ -1,6 +1,7 @@
 #include "kelm_codec_config.h"
 
 #include "kelm_config.h"
+#include "kelm_win32.h"
 
 #include <utility>
 
@@ -53,6 +54,12 @@ void CodecTypeProfile::readDisplaySettings(const kelm_string& type) {
     }
     if (const kelm_config node(settingPath(type, "Multi_line")); node.isValid()) {
         lines = node.attr("value").toInt();
+        if (lines > maxLines) {
+            const std::string line = "CodecTypeProfile: Multi_line '" + node.attr("value").str() + "' of " +
+                                     type.str() + " read as " + std::to_string(maxLines) + "\n";
+            OutputDebugStringA(line.c_str());
+            lines = maxLines;
+        }
     }
     const kelm_config layout(settingPath(type, "Layout"));
     hasLayout = layout.isValid();

@@ -1,6 +1,7 @@
 #include "kelm_codec_config.h"
 
 #include "kelm_test_support/temporary_site.h"
+#include "kelm_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ protected:
     <CallClearCause param_name="Cause"/>
     <Hangup param_name="Control" value="HANGUP"/>
     <Dial param_name="Control" value="DIAL"/>
-  </Zephyr></AudioCodecs></object_settings>
+  </Zephyr>
+  <Runaway><Multi_line value="99999999999"/></Runaway></AudioCodecs></object_settings>
   <ISDN_ZDC><cause id="16" value="Normal clearing"/></ISDN_ZDC>
 </tree>)");
     }
@@ -98,6 +100,14 @@ TEST_F(CodecTree, ReadsTheModelSettingsAndKeepsWhatIsMissing) {
     EXPECT_EQ(profile.causeParam, "Cause");
     EXPECT_EQ(profile.hangup.value, "HANGUP");
     EXPECT_FALSE(profile.hasLayout);
+}
+
+TEST_F(CodecTree, BoundsTheLineCountWithADebugLine) {
+    kelm_win32::DebugCapture debug;
+    CodecTypeProfile profile;
+    profile.readDisplaySettings("Runaway");
+    EXPECT_EQ(profile.lines, CodecTypeProfile::maxLines);
+    EXPECT_EQ(debug.text(), "CodecTypeProfile: Multi_line '99999999999' of Runaway read as 32\n");
 }
 
 TEST_F(CodecTree, ReadsOneSettingOnlyWhenItsNodeExists) {

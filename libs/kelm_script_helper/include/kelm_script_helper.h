@@ -201,7 +201,11 @@ public:
     static int getWorkstation();
     // DatabaseSize_<database> of section Database in the file
     // <ZD_ROOT>\<ZD_SYSTEM>\config\system\dev_<device, 3 digits>.ini; 0 when anything is missing.
+    // Components loop over the entries, so the size is bounded: a negative size reads as 0 and
+    // one above maxDatabaseSize as maxDatabaseSize, each with a debug line.
     static int getDatabaseSize(int device, int database);
+    // The most entries a device's database has (indexes are 16-bit).
+    static constexpr int maxDatabaseSize = 65535;
     // The "value" of the first child with that "id" under workstation_settings.<workstation>.
     static kelm_string getWorkstationSetting(const kelm_string& name);
     // The "value" of the first child with that "id" under object_settings.<object>.

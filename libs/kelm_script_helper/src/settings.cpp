@@ -25,7 +25,12 @@ int kelm_script_helper::getDatabaseSize(int device, int database) {
     const kelm_string key = "DatabaseSize_" + kelm_string(database);
     char value[256];
     const unsigned long length = kelm_win32::readProfileString("Database", key.c_str(), "0", value, sizeof value, file.c_str());
-    return length > 0 ? kelm_string(value).toInt() : 0;
+    const int size = length > 0 ? kelm_string(value).toInt() : 0;
+    if (size >= 0 && size <= maxDatabaseSize) return size;
+    const int bounded = size < 0 ? 0 : maxDatabaseSize;
+    debug("kelm_script_helper::getDatabaseSize: %1 of %2 is '%3', read as %4\n", key, fileName, kelm_string(value),
+          kelm_string(bounded));
+    return bounded;
 }
 
 namespace {

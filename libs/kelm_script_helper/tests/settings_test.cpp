@@ -44,6 +44,21 @@ TEST_F(DatabaseSize, ReadsTheDeviceIniFile) {
     EXPECT_EQ(kelm_script_helper::getDatabaseSize(7, 0), 0);
 }
 
+TEST_F(DatabaseSize, SizesNoDeviceHasAreBoundedWithADebugLine) {
+    write("config/system/dev_009.ini",
+          "[Database]\nDatabaseSize_0=99999999999\nDatabaseSize_1=-5\nDatabaseSize_2=65535\nDatabaseSize_3=65536\n");
+    kelm_win32::DebugCapture debug;
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 0), kelm_script_helper::maxDatabaseSize);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 1), 0);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 2), 65535);
+    EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 3), 65535);
+    const std::vector<std::string> expected{
+        "kelm_script_helper::getDatabaseSize: DatabaseSize_0 of dev_009.ini is '99999999999', read as 65535\n",
+        "kelm_script_helper::getDatabaseSize: DatabaseSize_1 of dev_009.ini is '-5', read as 0\n",
+        "kelm_script_helper::getDatabaseSize: DatabaseSize_3 of dev_009.ini is '65536', read as 65535\n"};
+    EXPECT_EQ(debug.lines(), expected);
+}
+
 TEST_F(DatabaseSize, MapsADriveRootedSiteThroughTheDriveRoot) {
     write("config/system/dev_007.ini", "[Database]\nDatabaseSize_0=64\n");
     environment().set("KELM_DRIVE_ROOT", site_.root().string());

@@ -4,6 +4,7 @@
 #include "scenario.h"
 #include "validate.h"
 
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
             if (arg == "--seed" && i + 1 < argc && number(argv[i + 1], &value)) {
                 options.seed = static_cast<unsigned>(value);
                 ++i;
-            } else if (arg == "--iterations" && i + 1 < argc && number(argv[i + 1], &value) && value >= 0) {
+            } else if (arg == "--iterations" && i + 1 < argc && number(argv[i + 1], &value) && value >= 0 &&
+                       value <= INT_MAX) {  // a larger count would wrap
                 options.iterations = static_cast<int>(value);
                 ++i;
             } else if (arg == "--folder" && i + 1 < argc) {

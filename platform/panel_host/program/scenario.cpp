@@ -3,6 +3,7 @@
 
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
+#include "panel_host/site.h"
 
 #include <fstream>
 #include <memory>
@@ -67,8 +68,9 @@ public:
         : file_(file), options_(options), out_(out), err_(err) {}
 
     int run() {
+        std::error_code ec;
         std::ifstream in(file_);
-        if (!in) {
+        if (!in || !fs::is_regular_file(file_, ec)) {  // a folder opens, and would read as no steps
             err_ << file_.string() << ": cannot read the scenario\n";
             return 2;
         }
@@ -80,6 +82,7 @@ public:
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
             int status = step();
+            if (status == 0) status = layoutErrors();
             if (status != 0) {
                 if (host_) host_->transcript().flushEcho();
                 return status;
@@ -103,6 +106,15 @@ public:
 private:
     int fail(const std::string& message) {
         err_ << file_.string() << ":" << lineNumber_ << ": " << message << "\n";
+        return 2;
+    }
+
+    // A fault in a layout the step built stops the run: what the site shows is not what it says.
+    int layoutErrors() {
+        if (!host_ || host_->layoutErrors().size() == layoutErrorsSeen_) return 0;
+        const auto& errors = host_->layoutErrors();
+        for (; layoutErrorsSeen_ < errors.size(); ++layoutErrorsSeen_)
+            err_ << file_.string() << ":" << lineNumber_ << ": layout error: " << errors[layoutErrorsSeen_] << "\n";
         return 2;
     }
 
@@ -156,18 +168,23 @@ private:
     int step() {
         std::vector<std::string> w;
         std::string rest;
-        takeWords(line_, 1, &w, &rest);
+        if (!takeWords(line_, 1, &w, &rest)) return fail("step not understood (a quote is not closed): " + line_);
         const std::string verb = w[0];
+        if (verb == "site") {
+            if (host_) return fail("site must come before the first component");
+            // An empty folder would quietly name the scenario's own folder.
+            if (rest.empty()) return fail("site <folder>: no folder given");
+            fs::path folder = rest;
+            if (folder.is_relative()) folder = file_.parent_path() / folder;
+            if (!loadSite(folder)) return fail("the site " + folder.string() + " has errors (above)");
+            return 0;
+        }
+        const bool setsUp = verb == "option" || verb == "stub" || verb == "plugin";
+        if (!site_ && !setsUp && !loadSite(options_.site))
+            return fail("the site " + options_.site.string() + " has errors (above)");
         if (verb == "expect") return expect(rest);
         stepStart_ = host_ ? host_->transcript().size() : 0;
 
-        if (verb == "site") {
-            if (host_) return fail("site must come before the first component");
-            fs::path folder = rest;
-            if (folder.is_relative()) folder = file_.parent_path() / folder;
-            loadSite(folder);
-            return 0;
-        }
         if (verb == "option") {
             if (host_) return fail("options must come before the first component");
             if (rest == "nested") hostOptions_.delivery = Delivery::Nested;
@@ -190,10 +207,7 @@ private:
             if (host_) host_->usePlugin(w[1], path);
             return 0;
         }
-        if (verb == "instance" || verb == "slot" || verb == "navigable" ||
-            (!host_ && (verb == "name" || verb == "crosspoint" || verb == "info" || verb == "gpi"))) {
-            if (host_) return fail(verb + " lines must come before the first component");
-            if (!site_) loadSite(options_.site);
+        if (!host_ && (verb == "instance" || verb == "slot" || verb == "navigable" || DeviceFact::isFact(verb))) {
             std::string error;
             if (!site_->applyDataLine(line_, &error)) return fail(error);
             return 0;
@@ -206,16 +220,17 @@ private:
             }
             return runDriverStep(host(), line_, &error) ? 0 : fail(error);
         }
-        if (verb == "crosspoint" || verb == "info" || verb == "gpi" || verb == "name") {
-            size_t count = verb == "crosspoint" || verb == "gpi" ? 4 : verb == "info" ? 3 : 4;
-            if (!takeWords(line_, count, &w, &rest)) return fail("too few words");
-            try {
-                if (verb == "crosspoint") host().setCrosspoint(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
-                if (verb == "gpi") host().setGpi(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
-                if (verb == "info") host().setSlot(std::stoi(w[1]), std::stoi(w[2]), rest);
-                if (verb == "name") host().setName(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), rest);
-            } catch (const std::exception&) {
-                return fail("numbers expected");
+        if (verb == "instance" || verb == "slot" || verb == "navigable")
+            return fail(verb + " lines must come before the first component");
+        if (DeviceFact::isFact(verb)) {  // a driver's change, reaching registered components
+            DeviceFact fact;
+            std::string error;
+            if (!DeviceFact::read(line_, &fact, &error)) return fail(error);
+            switch (fact.kind) {
+            case DeviceFact::Kind::Crosspoint: host().setCrosspoint(fact.device, fact.index, fact.value); break;
+            case DeviceFact::Kind::Info: host().setSlot(fact.device, fact.index, fact.text); break;
+            case DeviceFact::Kind::Gpi: host().setGpi(fact.device, fact.index, fact.value); break;
+            case DeviceFact::Kind::Name: host().setName(fact.device, fact.index, fact.value, fact.text); break;
             }
             return 0;
         }
@@ -231,12 +246,15 @@ private:
             return 0;
         }
         if (verb == "advance") {
-            if (!takeWords(line_, 2, &w, nullptr)) return fail("advance <ms>");
-            try {
-                host().advance(std::stoll(w[1]));
-            } catch (const std::exception&) {
-                return fail("advance takes milliseconds");
-            }
+            // Bounded, so that a mistyped count cannot run repeating timers for ever.
+            const std::string usage = "advance takes 0 to " + std::to_string(Host::maxAdvanceMs) + " milliseconds";
+            if (!takeWords(line_, 2, &w, nullptr)) return fail(usage);
+            const std::string& count = w[1];
+            if (count.empty() || count.size() > 18 || count.find_first_not_of("0123456789") != std::string::npos)
+                return fail(usage);
+            const int64_t ms = std::stoll(count);
+            if (ms > Host::maxAdvanceMs) return fail(usage);
+            host().advance(ms);
             return 0;
         }
         if (verb == "parent" || verb == "emit" || verb == "destroy") {
@@ -392,6 +410,7 @@ private:
     std::string line_;
     std::string lastAnswer_;
     int lineNumber_ = 0;
+    size_t layoutErrorsSeen_ = 0;
     size_t stepStart_ = 0;
 };
 

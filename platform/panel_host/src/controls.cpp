@@ -61,8 +61,16 @@ void ListKind::put(Control& control, const std::string& name, const std::string&
         control.items.clear();
         control.selected = -1;
     } else if (name == "add") {
-        control.items.push_back(value);
-        if (control.property("sort") == "true") sortItems(control);
+        if (control.property("sort") != "true") {
+            control.items.push_back(value);
+            return;
+        }
+        // A sorted list stays sorted: the entry goes in behind its equals, without sorting the
+        // whole list again (a list of a large database is filled one entry at a time).
+        auto at = std::upper_bound(control.items.begin(), control.items.end(), value);
+        const int index = static_cast<int>(at - control.items.begin());
+        control.items.insert(at, value);
+        if (control.selected >= index) ++control.selected;
     } else if (name == "remove.text") {
         auto it = std::find(control.items.begin(), control.items.end(), value);
         if (it == control.items.end()) return;

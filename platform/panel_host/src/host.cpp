@@ -97,6 +97,11 @@ void Host::Impl::violation(const std::string& text, ComponentState* state) {
     addLine(state, Direction::Note, "contract: " + text);
 }
 
+void Host::Impl::layoutError(const std::string& text, ComponentState* state) {
+    layoutErrors.push_back(text);
+    addLine(state, Direction::Note, "layout: " + text);
+}
+
 void Host::Impl::onDebug(const char* text) {
     addLine(running.empty() ? nullptr : running.back(), Direction::Debug, text ? text : "");
 }
@@ -128,6 +133,9 @@ std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::s
             text = memory->second;
         } else {
             for (const fs::path& root : site.panelRoots) {
+                // Only plain files: a device or a pipe named as a layout would never end.
+                std::error_code ec;
+                if (!fs::is_regular_file(root / candidate, ec)) continue;
                 std::ifstream in(root / candidate);
                 if (!in) continue;
                 std::stringstream content;
@@ -139,7 +147,10 @@ std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::s
         if (!text) continue;
         std::vector<std::string> errors;
         auto layout = std::make_shared<Layout>(parseLayout(*text, &errors));
-        for (const std::string& error : errors) addLine(nullptr, Direction::Note, candidate + ": " + error);
+        for (std::string error : errors) {
+            if (error.rfind("line ", 0) == 0) error.erase(0, 5);  // "line 3: ..." names the file too
+            layoutError(candidate + ":" + error, nullptr);
+        }
         layoutCache[candidate] = layout;
         *resolved = candidate;
         return layout;
@@ -173,6 +184,7 @@ ComponentState& Host::Impl::newState(const std::string& path, const std::string&
     state->handle.reset(new Component(host, state.get()));
     ComponentState& ref = *state;
     components[ref.id] = std::move(state);
+    ++aliveCount;
     return ref;
 }
 
@@ -191,7 +203,8 @@ std::string Host::Impl::uniqueRootPath(const std::string& wanted) {
 
 ComponentState& Host::Impl::createComponent(const std::string& plugin, const std::string& folder,
                                             const std::string& path, bool withHost, ComponentState* parent,
-                                            const std::string& parentPanel, const std::string& parentControl) {
+                                            const std::string& parentPanel, const std::string& parentControl,
+                                            bool stubOnly) {
     const bool isFile = plugin.find('/') != std::string::npos || plugin.find('\\') != std::string::npos ||
                         os::hasPluginExtension(plugin);
     std::string name = plugin;
@@ -211,13 +224,13 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     addLine(&state, Direction::Delivered, "create " + name + " '" + folder + "'");
 
     std::shared_ptr<LoadedPlugin> library;
-    bool useStub = options.stubsOnly || stubbed.count(name) > 0 || stubFactories.count(name) > 0;
-    // A layout that places itself, directly or through others, would nest without end.
+    bool useStub = stubOnly || options.stubsOnly || stubbed.count(name) > 0 || stubFactories.count(name) > 0;
+    // Layouts that nest without repeating one another still end somewhere.
     int depth = 0;
     for (ComponentState* p = parent; p; p = p->parent) ++depth;
     if (depth > maxNesting && !useStub) {
-        addLine(&state, Direction::Note, "nested deeper than " + std::to_string(maxNesting) +
-                                             " levels: a recording stub stands in");
+        layoutError(path + ": nested deeper than " + std::to_string(maxNesting) + " levels: a recording stub stands in",
+                    &state);
         useStub = true;
     }
     if (!useStub) {
@@ -257,6 +270,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         addLine(&state, Direction::Note, "the export returned no object");
         destroyPanel(state, state.panels[0]);
         state.alive = false;
+        --aliveCount;
     }
     return state;
 }
@@ -274,6 +288,7 @@ void Host::Impl::destroyComponent(ComponentState& state) {
             violation("\"AS\" was not the last command of the component", &state);
     }
     state.alive = false;
+    --aliveCount;
     for (int i = 3; i >= 0; --i) destroyPanel(state, state.panels[i]);
     for (auto& [key, byComponent] : registrations) byComponent.erase(state.id);
     for (auto& [id, timer] : state.timers) schedule.erase(timer.key);
@@ -306,6 +321,20 @@ void Host::Impl::destroyPanel(ComponentState& owner, PanelState& panel) {
     panel.file.clear();
 }
 
+namespace {
+
+// The ancestor that already shows file on the panel through which owner was placed: a layout
+// shown inside itself would place the same components again at every level.
+const ComponentState* showingOnChain(const ComponentState& owner, const std::string& file) {
+    for (const ComponentState* p = &owner; p->parent; p = p->parent) {
+        const PanelState* panel = p->parent->panel(p->parentPanel);
+        if (panel && panel->file == file) return p->parent;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file) {
     PanelState* panel = owner.panel(panelId);
     if (!panel) return false;
@@ -328,6 +357,7 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
         control->visible = spec.visible;
         panel->controls.push_back(std::move(control));
     }
+    const ComponentState* repeated = showingOnChain(owner, resolved);
     // Texts and children in layout order; a child gets its fixed parameters right after it is
     // made, before anything else of the system runs (queued deliveries wait for this call).
     for (size_t i = 0; i < layout->controls.size(); ++i) {
@@ -342,9 +372,22 @@ bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, c
             continue;
         }
         std::string childPath = owner.path + "/" + (panelId == "1" ? spec.id : panelId + ":" + spec.id);
+        const std::string where = resolved + ":" + std::to_string(spec.line) + ": ";
+        if (aliveCount >= maxComponents) {
+            layoutError(where + "more than " + std::to_string(maxComponents) + " components: '" + spec.id +
+                            "' of " + owner.path + " stays empty",
+                        &owner);
+            continue;
+        }
+        const bool cycle = repeated && spec.kind == "component";
+        if (cycle)
+            layoutError(where + "shown inside itself (" + repeated->path + " shows it too): a recording stub stands in for '" +
+                            spec.id + "' of " + owner.path,
+                        &owner);
         std::string folder = spec.folder.empty() ? childFolder(spec.plugin) : spec.folder;
         if (spec.kind == "stub" && !stubFactories.count(spec.plugin)) stubbed.insert(spec.plugin);
-        ComponentState& child = createComponent(spec.plugin, folder, childPath, true, &owner, panelId, spec.id);
+        ComponentState& child =
+            createComponent(spec.plugin, folder, childPath, true, &owner, panelId, spec.id, cycle);
         if (!child.alive) continue;
         control->child = child.handle.get();
         for (const auto& [param, value] : spec.answers) setStubAnswer(child.object, param, value);
@@ -465,6 +508,11 @@ void Host::Impl::pump() {
 
 void Host::Impl::advance(int64_t ms) {
     pump();
+    if (ms > Host::maxAdvanceMs) {
+        addLine(nullptr, Direction::Note, "advance of " + std::to_string(ms) + " ms cut to " +
+                                              std::to_string(Host::maxAdvanceMs) + " ms");
+        ms = Host::maxAdvanceMs;
+    }
     const int64_t target = clock + std::max<int64_t>(ms, 0);
     while (!schedule.empty() && schedule.begin()->first.first <= target) {
         auto entry = schedule.begin();
@@ -798,6 +846,7 @@ const Transcript& Host::transcript() const { return impl_->transcript; }
 std::vector<std::string> Host::rootNotifications() const { return impl_->rootNotifications; }
 std::vector<std::string> Host::navigations() const { return impl_->navigations; }
 const std::vector<std::string>& Host::violations() const { return impl_->violations; }
+const std::vector<std::string>& Host::layoutErrors() const { return impl_->layoutErrors; }
 size_t Host::outstandingReplies() const { return impl_->replies.size(); }
 void Host::note(const std::string& text, const std::string& component) {
     TranscriptLine line;

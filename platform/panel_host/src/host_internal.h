@@ -99,6 +99,8 @@ struct Scheduled {
 
 struct Host::Impl : public DeviceContext {
     static constexpr int maxNesting = 24;
+    // Layouts place components that show layouts: however they nest, the tree stays this small.
+    static constexpr size_t maxComponents = 4096;
     Impl(Host* host, Site site, HostOptions options);
     ~Impl() override;
 
@@ -107,10 +109,12 @@ struct Host::Impl : public DeviceContext {
     HostOptions options;
     Transcript transcript;
     std::vector<std::string> violations;
+    std::vector<std::string> layoutErrors;
     std::vector<std::string> rootNotifications;
     std::vector<std::string> navigations;
 
     std::map<uint64_t, std::unique_ptr<ComponentState>> components;
+    size_t aliveCount = 0;  // components whose alive flag is set
     uint64_t nextId = 1;
     std::vector<ComponentState*> running;  // components whose code is on the stack, innermost last
     int64_t clock = 0;
@@ -162,7 +166,7 @@ struct Host::Impl : public DeviceContext {
     ComponentState& newState(const std::string& path, const std::string& plugin, const std::string& folder);
     ComponentState& createComponent(const std::string& plugin, const std::string& folder, const std::string& path,
                                     bool withHost, ComponentState* parent, const std::string& parentPanel,
-                                    const std::string& parentControl);
+                                    const std::string& parentControl, bool stubOnly = false);
     void destroyComponent(ComponentState& state);
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
@@ -210,6 +214,7 @@ struct Host::Impl : public DeviceContext {
     // ---- records
     void addLine(ComponentState* state, Direction direction, std::string text);
     void violation(const std::string& text, ComponentState* state);
+    void layoutError(const std::string& text, ComponentState* state);
     void onDebug(const char* text);
     std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 };

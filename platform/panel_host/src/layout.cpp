@@ -74,7 +74,7 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
         }
 
         std::vector<std::string> words = splitWords(line);
-        if (words.size() < 2) {
+        if (words.size() < 2 || words[0].empty()) {  // '' is no kind
             addError(errors, lineNumber, "a control needs a kind and an id");
             current = nullptr;
             continue;
@@ -85,7 +85,7 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
         control.line = lineNumber;
         size_t next = 2;
         if (kindTakesName(control.kind)) {
-            if (words.size() < 3) {
+            if (words.size() < 3 || words[2].empty()) {
                 addError(errors, lineNumber, control.kind + " '" + control.id + "' names no plug-in");
                 current = nullptr;
                 continue;

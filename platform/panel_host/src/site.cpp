@@ -4,6 +4,8 @@
 #include "kelm_test_support/temporary_site.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,13 +27,20 @@ fs::path defaultPluginDir() { return KELM_PANEL_HOST_PLUGIN_DIR; }
 
 namespace {
 
+// A whole decimal number that fits an int: the devices, indexes and states of the control
+// system are 32-bit, so a longer number is refused rather than wrapped into another device.
 bool toInt(const std::string& text, int* out) {
     if (text.empty()) return false;
+    errno = 0;
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
     *out = static_cast<int>(value);
     return true;
+}
+
+std::string notANumber(const std::string& word) {
+    return "'" + word + "' is not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
 }
 
 // The words of a data line, and the rest of the line after the first `count` words.
@@ -94,68 +103,113 @@ std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) 
     return out;
 }
 
-}  // namespace
+// One line of site data being read: the line without its CR, its words, and the message that
+// refuses it (which quotes the line as written).
+struct DataLine {
+    DataLine(const std::string& raw, std::string* error) : raw(raw), text(raw), error(error) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+    }
+    bool fail(const std::string& message) const {
+        if (error) *error = message + ": " + raw;
+        return false;
+    }
+    bool head(size_t count, bool withRest = false) { return splitHead(text, count, &words, withRest ? &rest : nullptr); }
 
-bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
-    std::string line = rawLine;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string& raw;
+    std::string text;
+    std::string* error;
     std::vector<std::string> words;
     std::string rest;
-    auto fail = [&](const std::string& message) {
-        if (error) *error = message + ": " + rawLine;
-        return false;
+};
+
+}  // namespace
+
+bool DeviceFact::isFact(const std::string& verb) {
+    return verb == "crosspoint" || verb == "info" || verb == "gpi" || verb == "name";
+}
+
+bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string* error) {
+    DataLine line(rawLine, error);
+    // Each number is checked on its own, so the message can name the word that is wrong.
+    auto numbers = [&line](std::initializer_list<int*> outs) {
+        size_t word = 1;
+        for (int* out : outs) {
+            const std::string& text = line.words[word++];
+            if (!toInt(text, out)) return line.fail(notANumber(text));
+        }
+        return true;
     };
-    if (!splitHead(line, 1, &words, nullptr)) return fail("empty line");
-    const std::string verb = words[0];
-    int a = 0, b = 0, c = 0, d = 0;
+    if (!line.head(1)) return line.fail("empty line");
+    const std::string verb = line.words[0];
+    DeviceFact read;
+    if (verb == "crosspoint") {
+        read.kind = Kind::Crosspoint;
+        if (!line.head(4)) return line.fail("crosspoint <device> <dest> <source>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
+    } else if (verb == "info") {
+        read.kind = Kind::Info;
+        if (!line.head(3, true)) return line.fail("info <device> <slot> <text>");
+        if (!numbers({&read.device, &read.index})) return false;
+        read.text = line.rest;
+    } else if (verb == "gpi") {
+        read.kind = Kind::Gpi;
+        if (!line.head(4)) return line.fail("gpi <device> <index> <state>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
+    } else if (verb == "name") {
+        read.kind = Kind::Name;
+        if (!line.head(4, true)) return line.fail("name <device> <database> <index> <text>");
+        if (!numbers({&read.device, &read.index, &read.value})) return false;
+        read.text = line.rest;
+    } else {
+        return line.fail("not a device fact");
+    }
+    *fact = std::move(read);
+    return true;
+}
+
+bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
+    DataLine line(rawLine, error);
+    auto notNumber = [&line](const std::string& word) { return line.fail(notANumber(word)); };
+    if (!line.head(1)) return line.fail("empty line");
+    const std::string verb = line.words[0];
+    if (DeviceFact::isFact(verb)) {
+        DeviceFact fact;
+        if (!DeviceFact::read(rawLine, &fact, error)) return false;
+        DeviceState& device = devices.device(fact.device);
+        switch (fact.kind) {
+        case DeviceFact::Kind::Crosspoint: device.crosspoints[fact.index] = fact.value; break;
+        case DeviceFact::Kind::Info: device.slots[fact.index] = fact.text; break;
+        case DeviceFact::Kind::Gpi: device.gpis[fact.index] = fact.value; break;
+        case DeviceFact::Kind::Name: device.names[fact.index][fact.value] = fact.text; break;
+        }
+        return true;
+    }
     if (verb == "instance") {
-        std::vector<std::string> all = splitWords(line);
-        if (all.size() < 3 || !toInt(all[2], &a)) return fail("instance <name> <device> [<offset>]");
-        if (all.size() > 3 && !toInt(all[3], &b)) return fail("instance offset is not a number");
-        instances[all[1]] = {a, b};
+        std::vector<std::string> all = splitWords(line.text);
+        InstanceEntry entry;
+        if (all.size() < 3) return line.fail("instance <name> <device> [<offset>]");
+        if (!toInt(all[2], &entry.device)) return notNumber(all[2]);
+        if (all.size() > 3 && !toInt(all[3], &entry.offset)) return notNumber(all[3]);
+        instances[all[1]] = entry;
         return true;
     }
     if (verb == "slot") {
-        if (!splitHead(line, 7, &words, &rest)) return fail("slot <instance> <param> <device> <slot> <offset> <type> <text>");
+        if (!line.head(7, true)) return line.fail("slot <instance> <param> <device> <slot> <offset> <type> <text>");
+        const std::vector<std::string>& words = line.words;
         SlotEntry entry;
-        if (!toInt(words[3], &entry.device) || !toInt(words[4], &entry.slot) || !toInt(words[5], &entry.offset) ||
-            !toInt(words[6], &entry.type))
-            return fail("slot numbers are not numbers");
-        entry.text = rest;
+        for (auto [word, out] : {std::pair{3, &entry.device}, {4, &entry.slot}, {5, &entry.offset}, {6, &entry.type}})
+            if (!toInt(words[word], out)) return notNumber(words[word]);
+        entry.text = line.rest;
         slots[{words[1], words[2]}] = entry;
         return true;
     }
-    if (verb == "name") {
-        if (!splitHead(line, 4, &words, &rest) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &c))
-            return fail("name <device> <database> <index> <text>");
-        devices.device(a).names[b][c] = rest;
-        return true;
-    }
-    if (verb == "crosspoint") {
-        if (!splitHead(line, 4, &words, nullptr) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &c))
-            return fail("crosspoint <device> <dest> <source>");
-        devices.device(a).crosspoints[b] = c;
-        return true;
-    }
-    if (verb == "info") {
-        if (!splitHead(line, 3, &words, &rest) || !toInt(words[1], &a) || !toInt(words[2], &b))
-            return fail("info <device> <slot> <text>");
-        devices.device(a).slots[b] = rest;
-        return true;
-    }
-    if (verb == "gpi") {
-        if (!splitHead(line, 4, &words, nullptr) || !toInt(words[1], &a) || !toInt(words[2], &b) || !toInt(words[3], &d))
-            return fail("gpi <device> <index> <state>");
-        devices.device(a).gpis[b] = d;
-        return true;
-    }
-    if (verb == "driver") return applyDriverLine(drivers, line, error);
+    if (verb == "driver") return applyDriverLine(drivers, rawLine, error);
     if (verb == "navigable") {
-        if (!splitHead(line, 1, &words, &rest) || rest.empty()) return fail("navigable <target>");
-        navigable.insert(rest);
+        if (!line.head(1, true) || line.rest.empty()) return line.fail("navigable <target>");
+        navigable.insert(line.rest);
         return true;
     }
-    return fail("unknown site data");
+    return line.fail("unknown site data");
 }
 
 Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
@@ -193,7 +247,8 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
         std::string body = trim(line);
         if (body.empty() || body[0] == '#') continue;
         std::string error;
-        if (!site.applyDataLine(body, &error)) report("site.txt:" + std::to_string(number) + ": " + error);
+        if (!site.applyDataLine(body, &error))
+            report((folder / "site.txt").string() + ":" + std::to_string(number) + ": " + error);
     }
     return site;
 }

@@ -13,6 +13,7 @@ TestHost::~TestHost() {
     for (Component* component : components())
         if (component->alive()) destroy(*component);
     for (const std::string& violation : violations()) ADD_FAILURE() << "host contract broken: " << violation;
+    for (const std::string& error : layoutErrors()) ADD_FAILURE() << "layout error: " << error;
     if (::testing::Test::HasFailure()) std::cerr << "---- transcript ----\n" << transcript().text() << "----\n";
 }
 

@@ -10,6 +10,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 const char* const kPanel =
     "button TAKE\n"
@@ -245,6 +246,16 @@ TEST_F(HostTest, TimersRunInVirtualTime) {
     d.send("ET 3 10");
     host.advance(100);
     EXPECT_THAT(d.log, ElementsAre("timer 3"));
+
+    // The largest count neither overflows the clock nor runs a repeating timer for ever.
+    d.log.clear();
+    d.onTimer = nullptr;
+    d.send("ET 4 3600000");
+    const int64_t before = host.now();
+    host.advance(INT64_MAX);
+    EXPECT_EQ(host.now(), before + Host::maxAdvanceMs);
+    EXPECT_EQ(d.log.size(), 24u);
+    EXPECT_THAT(host.transcript().notes(), Contains("advance of 9223372036854775807 ms cut to 86400000 ms"));
 }
 
 TEST_F(HostTest, RegistrationsReplaceAddAndDrop) {
@@ -557,10 +568,48 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     EXPECT_TRUE(missing.isStub());
     EXPECT_THAT(host.transcript().notes(), Contains(HasSubstr("no shared object for plug-in noSuchPlugin")));
 
-    TestHost deep(probeSite());
+    Host deep(probeSite());  // its layout error is the point, not a failure
     Component& self = deep.create(KELM_HOST_PROBE_PATH, "components/hostProbe", "self");
     self.parent("layout=self");
-    EXPECT_THAT(deep.transcript().notes(), Contains(HasSubstr("nested deeper than 24 levels")));
+    EXPECT_FALSE(self.child("SELF").isStub());
+    EXPECT_TRUE(self.child("SELF").child("SELF").isStub());
+    EXPECT_THAT(deep.layoutErrors(),
+                ElementsAre("components/hostProbe/layouts/self.kelm_ui:1: shown inside itself (self shows it too): a "
+                            "recording stub stands in for 'SELF' of self/SELF"));
+}
+
+TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {
+    // Without the cut, every level doubles: 2^24 probes before the depth cap.
+    Host host(SiteBuilder()
+                      .router(5, 4, 16)
+                      .panelsRoot(KELM_SOURCE_DIR "/sites/sample/panels")
+                      .pluginDir(std::filesystem::path(KELM_HOST_PROBE_PATH).parent_path())
+                      .layout("components/hostProbe/layouts/twice.kelm_ui",
+                              "component A kelmHostProbe folder=components/hostProbe\n  layout=twice\n"
+                              "component B kelmHostProbe folder=components/hostProbe\n  layout=twice\n")
+                      .build());
+    Component& root = host.create(KELM_HOST_PROBE_PATH, "components/hostProbe", "root");
+    root.parent("layout=twice");
+    EXPECT_EQ(host.components().size(), 7u);
+    EXPECT_TRUE(root.child("A").child("B").isStub());
+    ASSERT_THAT(host.layoutErrors(), SizeIs(4));
+    EXPECT_EQ(host.layoutErrors()[1],
+              "components/hostProbe/layouts/twice.kelm_ui:3: shown inside itself (root shows it too): a recording stub "
+              "stands in for 'B' of root/A");
+}
+
+TEST(HostLayouts, TheWholeTreeIsBoundedAndLayoutLinesItDoesNotKnowAreReported) {
+    std::string wide;
+    for (int n = 1; n <= 5000; ++n) wide += "stub " + std::to_string(n) + " vesklabel folder=v\n";
+    Host host(SiteBuilder().layout("screens/wide.kelm_ui", wide).layout("screens/odd.kelm_ui", "label L shiny\n").build());
+    host.showRootPanel("screens/wide.kelm_ui", "screen");
+    EXPECT_EQ(host.components().size(), 4096u);
+    ASSERT_THAT(host.layoutErrors(), SizeIs(5000 - 4095));
+    EXPECT_EQ(host.layoutErrors().front(),
+              "screens/wide.kelm_ui:4096: more than 4096 components: '4096' of screen stays empty");
+
+    host.showRootPanel("screens/odd.kelm_ui", "odd");
+    EXPECT_EQ(host.layoutErrors().back(), "screens/odd.kelm_ui:1: unknown flag 'shiny'");
 }
 
 TEST(HostProbe, DebugLinesAreAttributedToTheComponentRunning) {

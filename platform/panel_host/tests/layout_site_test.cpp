@@ -53,7 +53,9 @@ TEST(LayoutFormat, ReportsWhatItSkips) {
     } cases[] = {
         {"  text=x\n", "line 1: indented line before any control"},
         {"button\n", "line 1: a control needs a kind and an id"},
+        {"'' TAKE\n", "line 1: a control needs a kind and an id"},
         {"component GRID\n", "line 1: component 'GRID' names no plug-in"},
+        {"stub S '\n", "line 1: stub 'S' names no plug-in"},
         {"label L shiny\n", "line 1: unknown flag 'shiny'"},
         {"stub S s\n  answer novalue\n", "line 2: answer without '='"},
     };

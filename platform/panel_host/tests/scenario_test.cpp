@@ -56,11 +56,62 @@ TEST_F(ScenarioTest, TheFirstUnmetExpectationStopsTheRun) {
         {"press nobody 1 TAKE\n", 2, "no component 'nobody'"},
         {"frobnicate p\n", 2, "step not understood"},
         {"instance late 1\n", 2, "must come before the first component"},
+        {"'\n", 2, ":4: step not understood (a quote is not closed): '"},
+        {"crosspoint 5 4294967301 1\n", 2, ":4: '4294967301' is not a whole number from -2147483648 to 2147483647"},
+        {"gpi 7 3 1x\n", 2, "'1x' is not a whole number"},
+        {"advance 86400001\n", 2, ":4: advance takes 0 to 86400000 milliseconds"},
+        {"advance 9223372036854775807\n", 2, "advance takes 0 to 86400000 milliseconds"},
+        {"advance -1\n", 2, "advance takes 0 to 86400000 milliseconds"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(head + c.steps + "expect sent p never reached\n"), c.status) << c.steps;
         EXPECT_THAT(err_.str(), HasSubstr(c.message)) << c.steps;
     }
+}
+
+// A site of its own in a temporary folder, with the scenario inside it.
+class ScenarioSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/panel_host_scenario_XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::filesystem::create_directories(folder_ / "panels" / "screens");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+    int play(const std::string& text) {
+        write("test.scenario", text);
+        err_.str("");
+        RunOptions options;
+        options.quiet = true;
+        std::ostringstream out;
+        return runScenario(folder_ / "test.scenario", options, out, err_);
+    }
+
+    std::filesystem::path folder_;
+    std::ostringstream err_;
+};
+
+TEST_F(ScenarioSiteTest, BadSiteDataAndLayoutsStopTheRunNamingFileAndLine) {
+    write("site.txt", "instance rtr 5\ninstance big 4294967301\ncrosspoint 5\n");
+    EXPECT_EQ(play("site .\nroot r screens/none.kelm_ui\n"), 2);
+    const std::string site = (folder_ / "site.txt").string();
+    EXPECT_THAT(err_.str(), HasSubstr(site + ":2: '4294967301' is not a whole number"));
+    EXPECT_THAT(err_.str(), HasSubstr(site + ":3: crosspoint <device> <dest> <source>"));
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:1: the site " + folder_.string() + "/. has errors"));
+
+    // "site" with no folder names no folder, not the scenario's own.
+    write("site.txt", "");
+    EXPECT_EQ(play("site\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:1: site <folder>: no folder given"));
+
+    write("panels/screens/odd.kelm_ui", "label TALLY\nlabel L shiny\n");
+    EXPECT_EQ(play("site .\nroot r screens/odd.kelm_ui\nexpect silent r\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:2: layout error: screens/odd.kelm_ui:2: unknown flag 'shiny'"));
+
+    std::ostringstream out;
+    EXPECT_EQ(runScenario(folder_, RunOptions(), out, err_), 2) << "a folder is no scenario of no steps";
 }
 
 TEST_F(ScenarioTest, MatchesPatternsStubsAndDeliveryOptions) {

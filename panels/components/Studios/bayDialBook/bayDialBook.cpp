@@ -85,6 +85,11 @@ void bayDialBook::loadPhoneBook() {
     kelm_string count;
     routerName(device, countDatabase, 1, count);
     entryCount = count.toInt();
+    // The count is an entry of the device's names: a book holds no more entries than a database.
+    if (entryCount > maxDatabaseSize) {
+        debug("bayDialBook:: entry count '%1' read as %2\n", count, kelm_string(maxDatabaseSize));
+        entryCount = maxDatabaseSize;
+    }
     // The list keeps what an earlier book put in it: a second instance adds its entries behind.
     for (int k = 1; k <= entryCount; ++k) {
         kelm_string name;

@@ -151,8 +151,13 @@ public:
     std::vector<Component*> components(bool aliveOnly = true);
 
     // --- virtual time ---
+    // The longest step of virtual time: a component's repeating timer fires at most this many
+    // times per step, so a mistyped count cannot keep the host busy for ever.
+    static constexpr int64_t maxAdvanceMs = 86400000;  // one day
     int64_t now() const;
-    void advance(int64_t ms);  // fires due timers in order, delivering what each causes
+    // Fires due timers in order, delivering what each causes. A negative ms is 0; more than
+    // maxAdvanceMs is cut to it, with a note.
+    void advance(int64_t ms);
     void runUntilIdle();       // delivers everything queued, without moving the clock
 
     // --- devices: changes from outside, delivered to registered components ---
@@ -185,6 +190,10 @@ public:
     // Broken contracts: reply buffers not handed back or handed back twice, commands after
     // "AS", "AS" missing or not last, type-3 answers not freed.
     const std::vector<std::string>& violations() const;
+    // Faults of the site's layouts, each "<file>:<line>: ...": lines the layout format does not
+    // know, a layout shown inside itself (its components there become recording stubs), more
+    // than 4096 components alive (further children stay empty), nesting deeper than 24 levels.
+    const std::vector<std::string>& layoutErrors() const;
     size_t outstandingReplies() const;
     void note(const std::string& text, const std::string& component = {});
 

@@ -32,6 +32,21 @@ struct SlotEntry {
     std::string text;
 };
 
+// A device fact of site data -- a crosspoint, info, gpi or name line -- read but not yet
+// applied: seeded into a site before the first component, or played as a driver's change.
+struct DeviceFact {
+    enum class Kind { Crosspoint, Info, Gpi, Name };
+    Kind kind = Kind::Crosspoint;
+    int device = 0;
+    int index = 0;     // destination, slot, GPI index, or name database
+    int value = 0;     // source, GPI state, or name entry
+    std::string text;  // slot text or name
+
+    static bool isFact(const std::string& verb);
+    // False, with a message, when the line is not a well-formed fact (numbers must fit an int).
+    static bool read(const std::string& line, DeviceFact* fact, std::string* error = nullptr);
+};
+
 class TemporaryFolder;
 
 struct Site {
@@ -69,7 +84,8 @@ struct Site {
     //   gpi <device> <index> <state>
     //   navigable <target>
     //   driver <device> <kind> [tx|rx]  and  driver <device> slot <index> <text>  (drivers.h)
-    // Returns false, with a message, when the line is not understood.
+    // Returns false, with a message, when the line is not understood or a number does not fit
+    // an int (it is never wrapped into another device).
     bool applyDataLine(const std::string& line, std::string* error = nullptr);
 
     std::shared_ptr<TemporaryFolder> ownedFolder;  // keeps a built site's files alive

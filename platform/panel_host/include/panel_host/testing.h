@@ -11,7 +11,7 @@
 //
 // TestHost works in the first panels root while it lives (so the library finds layout lists),
 // prints the transcript when the test has failed, and fails the test when a component broke
-// the host contract (reply buffers, "AS" last).
+// the host contract (reply buffers, "AS" last) or a layout it showed has a fault.
 #pragma once
 
 #include "panel_host/host.h"

@@ -80,6 +80,14 @@ TEST(BayDialBookLoad, FillsTheListAndOpensOnTheKeypad) {
     EXPECT_THAT(dial.takeSent(), Contains("RI 71 3 'Elsewhere'"));
 }
 
+TEST(BayDialBookLoad, ACountNoDatabaseHoldsIsBoundedWithADebugLine) {
+    TestHost host(SiteBuilder().instance("isdnbook", book).name(book, 0, 1, "99999999999").build());
+    Component& dial = loadedBook(host);
+    EXPECT_THAT(dial.debug(), Contains("bayDialBook:: entry count '99999999999' read as 65535\n"));
+    EXPECT_EQ(WithPrefix(dial.sent(), "RN 70 3 ").size(), 65535u);
+    EXPECT_TRUE(dial.panelShown("2"));
+}
+
 TEST(BayDialBookList, ASelectedEntryShowsItsDetailsAndTellsTheScreen) {
     TestHost host(phoneBookSite(3).build());
     Component& dial = loadedBook(host);

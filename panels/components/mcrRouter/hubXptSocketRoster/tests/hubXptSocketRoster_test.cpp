@@ -117,6 +117,19 @@ TEST(hubXptSocketRosterFill, DatabaseTakesEffectAtTheNextInstanceAndNameChangesO
     EXPECT_THAT(listed(roster), ElementsAre("---", "MON 3", "TX ONE"));
 }
 
+TEST(hubXptSocketRosterFill, ADatabaseSizeNoRouterHasIsBoundedWithADebugLine) {
+    TestHost host(SiteBuilder()
+                      .names(router, 0, 1, {"CAM 1"})
+                      .deviceIni(router, "Database", "DatabaseSize_0", "99999999999")
+                      .instance("rtr", router)
+                      .build());
+    Component& roster = rosterOn(host, 0);
+    EXPECT_THAT(roster.debug(),
+                Contains("kelm_script_helper::getDatabaseSize: DatabaseSize_0 of dev_005.ini is '99999999999', "
+                         "read as 65535\n"));
+    EXPECT_EQ(listed(roster).size(), 65535u);
+}
+
 TEST(hubXptSocketRosterSearch, BeginsSearchLetsTheListPickAndShowsThePortAfterAPause) {
     TestHost host(rosterSite().build());
     Component& roster = rosterOn(host, 0);

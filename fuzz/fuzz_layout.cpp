@@ -1,0 +1,26 @@
+// Layout files come from a site's panels folders: any text must parse into controls that each
+// have a kind and name the line they came from, with every skipped line reported by number.
+#include "panel_host/layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::vector<std::string> errors;
+    const panel_host::Layout layout = panel_host::parseLayout(text, &errors);
+    for (const panel_host::LayoutControl& control : layout.controls) {
+        if (control.kind.empty() || control.line < 1 || control.line > lines) __builtin_trap();
+        if (control.isChild() && control.plugin.empty()) __builtin_trap();
+    }
+    for (const std::string& error : errors)
+        if (error.rfind("line ", 0) != 0) __builtin_trap();
+
+    for (const std::string& word : panel_host::splitWords(text))
+        if (word.size() > size) __builtin_trap();
+    return 0;
+}
