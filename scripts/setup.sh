@@ -3,7 +3,8 @@
 # toolchain and libraries, and for the Windows build the mingw-w64 cross compilers (32-bit, the
 # deliverable; 64-bit, for running the tests where the machine cannot run 32-bit code) and Wine.
 # The Windows build also needs the source of the XML library (scripts/windows-deps.sh fetches it
-# with apt-get source), so a deb-src line for Debian's own archive is added when none is there.
+# with apt-get source), so source lines for the archives already configured are added when none
+# are there.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -26,15 +27,16 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
   need_update=true
 fi
-# Source packages of Debian's own archive (the sources it already uses for binaries).
+# Source packages from the archives already configured for binaries (deb822 and one-line forms).
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  $SUDO tee /etc/apt/sources.list.d/kelm-deb-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && grep -q '^Types:.*\bdeb\b' "$f" || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$f" | $SUDO tee "/etc/apt/sources.list.d/kelm-src-$(basename "$f")" >/dev/null
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && grep -q '^deb ' "$f" || continue
+    grep '^deb ' "$f" | sed 's/^deb /deb-src /' | $SUDO tee "/etc/apt/sources.list.d/kelm-src-$(basename "$f")" >/dev/null
+  done
   need_update=true
 fi
 
