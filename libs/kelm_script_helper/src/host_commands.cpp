@@ -24,20 +24,26 @@ kelm_string numbers(int a, int b, int c) { return kelm_string(a) + " " + kelm_st
 
 kelm_string flag(bool value) { return kelm_string(value ? "1" : "0"); }
 
+// The host's object comes from a program built elsewhere: it has the interface's table but none
+// of our type information, so the sanitizers' type check must not look for it.
+__attribute__((no_sanitize("vptr"))) intptr_t callHost(kelm_client_callback* host, const char* data, int type) {
+    return host->callback(const_cast<char*>(data), type);
+}
+
 }  // namespace
 
 intptr_t kelm_script_helper::sendCommand(const kelm_string& text) {
     if (!host) return 0;
-    return host->callback(const_cast<char*>(text.c_str()), kelmCommand);
+    return callHost(host, text.c_str(), kelmCommand);
 }
 
 bool kelm_script_helper::sendForText(const kelm_string& text, kelm_string& reply) {
     if (!host) return false;
-    const intptr_t result = host->callback(const_cast<char*>(text.c_str()), kelmCommand);
+    const intptr_t result = callHost(host, text.c_str(), kelmCommand);
     const char* replyText = reinterpret_cast<const char*>(result);
     if (replyText) reply = kelm_string(replyText);
     // The buffer is the host's: give it back at once, also a null one.
-    host->callback(const_cast<char*>(replyText), kelmRelease);
+    callHost(host, replyText, kelmRelease);
     return replyText != nullptr;
 }
 
