@@ -114,7 +114,8 @@ TEST(Dispatch, SlotZeroDestroysAndFreesOnlyWithTheDeletingFlag) {
     // The deleting form: both destructors run and the object is freed (the sanitizer build
     // reports a leak or a double free otherwise).
     kelm_client_callback* made = new Closing(&host, "");
-    EXPECT_EQ(made->destroy(kelmDestroyAndFree), static_cast<void*>(made));
+    const uintptr_t address = reinterpret_cast<uintptr_t>(made);  // compared as a number once freed
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(made->destroy(kelmDestroyAndFree)), address);
     EXPECT_EQ(host.commands, (std::vector<std::string>{"HN 'bye=1'", "AS"}));
 
     // Without the flag the destructors run and the memory stays the caller's.
