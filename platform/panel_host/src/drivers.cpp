@@ -13,17 +13,7 @@ namespace panel_host {
 
 namespace {
 
-constexpr unsigned textRevertiveMessage = 2722, offeredCommandMessage = 2776, commandMessage = 2777, readMessage = 2778;
-constexpr unsigned askStateMessage = 2732, setStateMessage = 2733;
-constexpr unsigned registerCopyData = 0xC00C, registerInterfaceLibrary = 0xC070, deregister = 0xC00D;
-
-const std::map<std::string, DriverKind>& kindNames() {
-    static const std::map<std::string, DriverKind> names{{"router", DriverKind::Router},
-                                                         {"gpi", DriverKind::Gpi},
-                                                         {"infodriver", DriverKind::Info},
-                                                         {"multiviewer", DriverKind::Multiviewer}};
-    return names;
-}
+constexpr unsigned textRevertiveMessage = 2722, offeredCommandMessage = 2776, commandMessage = 2777;
 
 bool isInfodriver(DriverKind kind) { return kind == DriverKind::Info || kind == DriverKind::Multiviewer; }
 
@@ -112,83 +102,7 @@ void removeProcessHooks() {
     owners().clear();
 }
 
-bool parseInt(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || parsed < -2147483647L - 1 || parsed > 2147483647L) return false;
-    *value = static_cast<int>(parsed);
-    return true;
-}
-
 }  // namespace
-
-// ---- names and site lines ---------------------------------------------------------------------
-
-bool driverKindFromName(const std::string& name, DriverKind* kind) {
-    auto found = kindNames().find(name);
-    if (found == kindNames().end()) return false;
-    *kind = found->second;
-    return true;
-}
-
-const char* driverKindName(DriverKind kind) {
-    for (const auto& [name, value] : kindNames())
-        if (value == kind) return name.c_str();
-    return "?";
-}
-
-std::string driverName(int device) { return "driver " + std::to_string(device); }
-
-bool applyDriverLine(std::vector<DriverSpec>& drivers, const std::string& line, std::string* error) {
-    auto fail = [&](const std::string& message) {
-        if (error) *error = message + ": " + line;
-        return false;
-    };
-    std::istringstream in(line);
-    std::string verb, deviceText, second;
-    in >> verb >> deviceText >> second;
-    int device = 0;
-    if (verb != "driver" || !parseInt(deviceText, &device) || second.empty())
-        return fail("driver <device> <kind> [tx|rx] or driver <device> slot <index> <text>");
-    if (second == "slot") {
-        std::string indexText;
-        in >> indexText;
-        int index = 0;
-        if (!parseInt(indexText, &index)) return fail("driver <device> slot <index> <text>");
-        auto spec = std::find_if(drivers.rbegin(), drivers.rend(), [&](const DriverSpec& d) { return d.device == device; });
-        if (spec == drivers.rend()) return fail("no driver declared for device " + deviceText);
-        std::string text;
-        std::getline(in, text);
-        text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));
-        spec->slots[index] = text;
-        return true;
-    }
-    DriverSpec spec;
-    spec.device = device;
-    if (!driverKindFromName(second, &spec.kind)) return fail("driver kinds: router, gpi, infodriver, multiviewer");
-    std::string state, extra;
-    in >> state >> extra;
-    if (!extra.empty() || (!state.empty() && state != "tx" && state != "rx")) return fail("driver state: tx or rx");
-    spec.tx = state != "rx";
-    drivers.push_back(spec);
-    return true;
-}
-
-std::string requestText(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, const std::string& text) {
-    switch (message) {
-    case commandMessage: return text;
-    case readMessage: return "read " + std::to_string(wParam);
-    case registerCopyData: return "register copy-data " + std::to_string(lParam);
-    case registerInterfaceLibrary: return "register interface-library " + std::to_string(lParam);
-    case deregister: return "deregister " + std::to_string(lParam);
-    case askStateMessage: return "ask-state";
-    case setStateMessage: return "set-state " + std::to_string(wParam);
-    default:
-        return "message " + std::to_string(message) + " " + std::to_string(wParam) + " " +
-               (text.empty() ? std::to_string(lParam) : "'" + text + "'");
-    }
-}
 
 // ---- the pool ------------------------------------------------------------------------------------
 
@@ -295,7 +209,7 @@ void Driver::carryOut(const std::string& command) {
     // RC <device> <source> <dest> '<mask>' <flag>; GS <device> <index> <state>; IW <device> '<text>' <slot> <flag>
     const int positions[3] = {1, info ? 3 : 2, 3};
     for (int i = 0; i < (info ? 2 : 3); ++i)
-        if (!parseInt(words.token(positions[i]).c_str(), &numbers[i])) return note("malformed");
+        if (!parseDriverNumber(words.token(positions[i]).c_str(), &numbers[i])) return note("malformed");
     if (numbers[0] != spec_.device) return note("not its device");
     if (router) impl.setCrosspoint(spec_.device, numbers[2], numbers[1]);
     if (gpi) impl.setGpi(spec_.device, numbers[1], numbers[2]);

@@ -2,13 +2,13 @@
 // the probe plug-in in depth, and any plug-in named by KELM_INTERFACE_PLUGIN through the same
 // paths the host uses (the build runs this for every plug-in it makes).
 #include "bare_host.h"
+#include "os.h"
 
 #include "kelm_win32.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,21 +22,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The plug-in's export, loaded with dlopen as a host does.
+// The plug-in's export, loaded as a host does (dlopen, LoadLibraryA).
 class PluginLibrary {
 public:
-    explicit PluginLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        if (!handle_) {
-            const char* error = dlerror();
-            error_ = error ? error : "dlopen failed";
-            return;
-        }
-        create_ = reinterpret_cast<void* (*)(void*, const char*)>(dlsym(handle_, "load_kelm_client_script"));
+    explicit PluginLibrary(const std::string& path) {
+        handle_ = panel_host::os::openLibrary(path, &error_);
+        if (!handle_) return;
+        create_ = reinterpret_cast<void* (*)(void*, const char*)>(
+            panel_host::os::librarySymbol(handle_, "load_kelm_client_script"));
         if (!create_) error_ = "no load_kelm_client_script in " + path;
     }
-    ~PluginLibrary() {
-        if (handle_) dlclose(handle_);
-    }
+    ~PluginLibrary() { panel_host::os::closeLibrary(handle_); }
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
@@ -45,7 +41,7 @@ public:
     void* create(BareHost& host, const char* folder) const { return create_(host.object(), folder); }
 
 private:
-    void* handle_;
+    void* handle_ = nullptr;
     void* (*create_)(void*, const char*) = nullptr;
     std::string error_;
 };
