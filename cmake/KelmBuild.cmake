@@ -29,9 +29,14 @@ function(kelm_add_gtest)
   if(WIN32)
     target_compile_options(${ARG_NAME} PRIVATE -include ${PROJECT_SOURCE_DIR}/platform/win32/testing/posix_on_windows.h)
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${ARG_LABELS}" ${KELM_TEST_PROPERTIES})
+  if(WIN32)
+    # Under Wine each process start costs far more than a test case: one test a program.
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
 
 # kelm_add_plugin(NAME <plug-in> SOURCES <files...> [LIBS <targets...>] [TESTS <test files...>] [TEST_LIBS <targets...>])

@@ -26,13 +26,22 @@ run_tests() {  # <preset> [ctest arguments...]
 }
 
 start=$(date +%s)
+runs_32bit=false
+/usr/lib/wine/wine --version >/dev/null 2>&1 && runs_32bit=true
+
 echo "=== windows: configure and build (32-bit)"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
+if $runs_32bit; then
+  cmake --build --preset windows -j "$jobs"
+else
+  # Only the deliverables: the tests run on the 64-bit build below.
+  plugins=$(ctest --preset windows -N -L exports | sed -n 's/.*exports\.\([A-Za-z0-9_]*\)$/\1/p')
+  cmake --build --preset windows -j "$jobs" --target $plugins kelm_panel_host
+fi
 echo "=== windows: export tables of the plug-in DLLs"
 ctest --preset windows -j "$jobs" -L exports
 
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+if $runs_32bit; then
   echo "=== windows: test under Wine"
   run_tests windows -LE exports
 else

@@ -21,7 +21,7 @@ fi
 
 work=$prefix/build
 mkdir -p "$work" "$prefix/src"
-jobs=$(nproc)
+jobs=${KELM_DEPS_JOBS:-$(nproc)}
 
 cross_build() {  # <source> <build> <cmake options...>
   local source=$1 build=$2

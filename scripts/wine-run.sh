@@ -5,6 +5,10 @@
 # wait); no debug channels; the mono and gecko install prompts are switched off, so nothing ever
 # waits for an answer; the Wine server stays up between test processes (-p), so each test pays
 # only for its own process start.
+#
+# Wine's server and services, started by whichever process comes first, keep its standard
+# output and error open for as long as they run: the program's output goes to files here and is
+# copied out when the program ends, so the caller (ctest) is never left waiting for its pipes.
 set -euo pipefail
 prefix=$1
 loader=$2
@@ -18,10 +22,17 @@ if [ ! -f "$prefix/.ready" ]; then
   (
     flock 9
     if [ ! -f "$prefix/.ready" ]; then
-      "$loader" wineboot -i >/dev/null 2>&1 || true
+      wineserver -p </dev/null >/dev/null 2>&1 || true
+      "$loader" wineboot -i </dev/null >/dev/null 2>&1 || true
       touch "$prefix/.ready"
     fi
   ) 9>"$prefix.lock"
 fi
-wineserver -p 2>/dev/null || true
-exec "$loader" "$@"
+output=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+"$loader" "$@" </dev/null >"$output" 2>"$errors" || status=$?
+cat "$output"
+cat "$errors" >&2
+exit $status

@@ -62,8 +62,13 @@ CheckResult runCheckInChild(const std::function<CheckResult()>&, const std::vect
     PROCESS_INFORMATION child{};
     std::cout.flush();
     std::cerr.flush();
-    const BOOL started = CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &child);
+    // A start refused for want of resources (busy machines under Wine) is tried again.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &child);
+    }
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);

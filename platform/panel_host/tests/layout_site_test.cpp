@@ -100,7 +100,8 @@ TEST(SiteData, LoadsTheSampleSite) {
     EXPECT_EQ(site.environment["ZD_WORKSTATION"], "3");
     ASSERT_THAT(site.panelRoots, SizeIs(2));
     EXPECT_EQ(site.panelRoots[0].filename(), "panels");
-    EXPECT_EQ(site.panelRoots[1], std::filesystem::path(KELM_SOURCE_DIR "/panels"));
+    // The same folder, in whatever form the platform writes absolute paths.
+    EXPECT_TRUE(std::filesystem::equivalent(site.panelRoots[1], KELM_SOURCE_DIR "/panels"));
 
     // The library reads the site's real-format files through the environment the host sets.
     Host host(site);
