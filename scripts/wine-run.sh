@@ -22,8 +22,11 @@ if [ ! -f "$prefix/.ready" ]; then
   (
     flock 9
     if [ ! -f "$prefix/.ready" ]; then
-      wineserver -p </dev/null >/dev/null 2>&1 || true
-      "$loader" wineboot -i </dev/null >/dev/null 2>&1 || true
+      # The server and the services wineboot starts live on: they must not inherit the lock's
+      # descriptor, or they would hold the lock for ever and every other test would wait on it.
+      wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+      "$loader" wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+      mkdir -p "$prefix"
       touch "$prefix/.ready"
     fi
   ) 9>"$prefix.lock"

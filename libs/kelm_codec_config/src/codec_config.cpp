@@ -57,7 +57,7 @@ void CodecTypeProfile::readDisplaySettings(const kelm_string& type) {
         if (lines > maxLines) {
             const std::string line = "CodecTypeProfile: Multi_line '" + node.attr("value").str() + "' of " +
                                      type.str() + " read as " + std::to_string(maxLines) + "\n";
-            OutputDebugStringA(line.c_str());
+            kelm_win32::debugOutput(line.c_str());
             lines = maxLines;
         }
     }

@@ -96,10 +96,12 @@ protected:
 TEST_F(ScenarioSiteTest, BadSiteDataAndLayoutsStopTheRunNamingFileAndLine) {
     write("site.txt", "instance rtr 5\ninstance big 4294967301\ncrosspoint 5\n");
     EXPECT_EQ(play("site .\nroot r screens/none.kelm_ui\n"), 2);
-    const std::string site = (folder_ / "site.txt").string();
+    // The file and line named; the folder as the platform writes it (Windows: drive and backslashes).
+    const std::string site = folder_.filename().string() + (folder_.preferred_separator == '/' ? "/" : "\\") + "site.txt";
     EXPECT_THAT(err_.str(), HasSubstr(site + ":2: '4294967301' is not a whole number"));
     EXPECT_THAT(err_.str(), HasSubstr(site + ":3: crosspoint <device> <dest> <source>"));
-    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:1: the site " + folder_.string() + "/. has errors"));
+    EXPECT_THAT(err_.str(), ::testing::ContainsRegex("test\\.scenario:1: the site .*" + folder_.filename().string() +
+                                                     ".*has errors"));
 
     // "site" with no folder names no folder, not the scenario's own.
     write("site.txt", "");

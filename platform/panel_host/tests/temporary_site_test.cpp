@@ -35,7 +35,11 @@ TEST(ScopedEnvironment, PutsBackWhatEachVariableHadBeforeTheFirstChange) {
         environment.set("KELM_TS_NEW", "");
         EXPECT_EQ(variable("KELM_TS_KEPT"), "again");
         EXPECT_EQ(variable("KELM_TS_GONE"), "back");
+#ifdef _WIN32
+        EXPECT_EQ(variable("KELM_TS_NEW"), "(unset)");  // Windows keeps no variable with an empty value
+#else
         EXPECT_EQ(variable("KELM_TS_NEW"), "");
+#endif
     }
     EXPECT_EQ(variable("KELM_TS_KEPT"), "before");
     EXPECT_EQ(variable("KELM_TS_GONE"), "there");
