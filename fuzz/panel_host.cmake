@@ -7,6 +7,7 @@ kelm_add_fuzzer(NAME fuzz_layout
   LIBS panel_host)
 kelm_add_fuzzer(NAME fuzz_scenario
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_scenario.cpp ${CMAKE_SOURCE_DIR}/platform/panel_host/program/scenario.cpp
+    ${CMAKE_SOURCE_DIR}/platform/panel_host/program/scenario_drivers.cpp
   LIBS panel_host)
 target_include_directories(fuzz_scenario PRIVATE ${CMAKE_SOURCE_DIR}/platform/panel_host/program)
 target_compile_definitions(fuzz_scenario PRIVATE KELM_SAMPLE_SITE="${CMAKE_SOURCE_DIR}/sites/sample")
