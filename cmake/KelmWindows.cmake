@@ -26,10 +26,14 @@ endif()
 set(KELM_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${KELM_WINE_PREFIX} ${KELM_WINE_LOADER})
 
-# Tarnmoor and its layers (qvcore, vantry) need their window library built for Windows first, and the automatics' message-only
-# windows have only their Linux stand-in so far: both stay Linux-only.
+# Tarnmoor and its layers (qvcore, vantry) need their window library built for Windows first:
+# they stay Linux-only.
 set(KELM_BUILD_GUI OFF CACHE BOOL "" FORCE)
-set(KELM_WINDOWS_LINUX_ONLY qvcore vantry winmsg zdRemoteDrive autos)
+set(KELM_WINDOWS_LINUX_ONLY qvcore vantry)
+
+# Every program and DLL in one folder, as installed on a workstation: a program finds the
+# simulated driver program and the look-up libraries beside it.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # Unicode off: the code calls the ANSI forms (OutputDebugStringA, GetPrivateProfileStringA).
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

@@ -2,7 +2,7 @@
 # Runs one Windows program under Wine for the tests (the build's cross-compiling emulator):
 #   wine-run.sh <prefix folder> <wine loader> <program.exe> [arguments...]
 # The prefix lives in the build tree and is made on first use (one process makes it, the others
-# wait); no debug channels; the mono and gecko install prompts are switched off, so nothing ever
+# wait), with the null graphics driver; no debug channels; the mono and gecko install prompts are switched off, so nothing ever
 # waits for an answer; the Wine server stays up between test processes (-p), so each test pays
 # only for its own process start.
 #
@@ -26,6 +26,9 @@ if [ ! -f "$prefix/.ready" ]; then
       # descriptor, or they would hold the lock for ever and every other test would wait on it.
       wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
       "$loader" wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+      # No display here: the null graphics driver still gives programs their top-level windows
+      # (the simulated drivers' windows, which broadcasts reach), only never on a screen.
+      "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&- || true
       mkdir -p "$prefix"
       touch "$prefix/.ready"
     fi

@@ -90,7 +90,7 @@ public:
     size_t queuedCount() const { return queue_.size(); }
 
 private:
-    static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void queue(UINT message, WPARAM wParam, LPARAM lParam, const char* text);
     void drainQueue();
@@ -106,4 +106,7 @@ private:
     int txRxState_ = 0;
     int workstation_ = 0;
     std::deque<MessageRecord> queue_;
+    // The text of the copy-data block being handed to the own window: where drivers live in
+    // other processes, the only text pointer a driver message may carry.
+    const char* deliveringText_ = nullptr;
 };

@@ -25,7 +25,7 @@ bool rootAndSystemSet() { return isSet("ZD_ROOT") && isSet("ZD_SYSTEM"); }
 std::string configPath(unsigned long size) {
     std::string buffer(size, '\0');
     const unsigned long length =
-        GetPrivateProfileStringA("Config", "ConfigPath", "", &buffer[0], size, fallbackIni);
+        kelm_win32::readProfileString("Config", "ConfigPath", "", &buffer[0], size, fallbackIni);
     buffer.resize(length);
     return buffer;
 }
@@ -33,7 +33,7 @@ std::string configPath(unsigned long size) {
 // The private-profile integer: leading digits (with a sign) of the value, default when missing.
 int profileInteger(const char* section, const char* key, int def, const std::string& path) {
     char buffer[64];
-    const unsigned long length = GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path.c_str());
+    const unsigned long length = kelm_win32::readProfileString(section, key, "", buffer, sizeof buffer, path.c_str());
     if (length == 0) return def;
     return std::atoi(buffer);
 }
@@ -69,7 +69,7 @@ int iniInteger(const char* file, const char* section, const char* key, int def, 
     const int value = profileInteger(section, key, def, path);
     if (writeBack && value == def) {
         char probe[2];
-        if (GetPrivateProfileStringA(section, key, "", probe, sizeof probe, path.c_str()) == 0)
+        if (kelm_win32::readProfileString(section, key, "", probe, sizeof probe, path.c_str()) == 0)
             appendKey(path, section, key, def);
     }
     return value;

@@ -57,11 +57,13 @@ HWND lookUpWindow(const char* library, const char* exportName, const char* what,
     HMODULE module = LoadLibraryA(library);
     if (!module) return 0;
     HWND window = 0;
-    if (auto lookup = reinterpret_cast<WindowLookup>(GetProcAddress(module, exportName))) {
+    // Through the generic function type, which converts to any other without a warning.
+    if (auto lookup = reinterpret_cast<WindowLookup>(reinterpret_cast<void (*)()>(GetProcAddress(module, exportName)))) {
         window = lookup(device);
         char line[96];
-        std::snprintf(line, sizeof line, "zdRemoteDrive: Handle for %s %d is 0x%0x", what, device, window);
-        OutputDebugStringA(line);
+        std::snprintf(line, sizeof line, "zdRemoteDrive: Handle for %s %d is 0x%0x", what, device,
+                      kelm_winmsg::handleNumber(window));
+        kelm_win32::debugOutput(line);
     }
     FreeLibrary(module);
     return window;
@@ -73,9 +75,9 @@ zdRemoteDrive::zdRemoteDrive(IzdRemoteDriveCallback* callback, const char* name)
     : zdCheck(name), callback_(callback), workstation_(zdConfig::workstationNumber()) {
     char className[64];
     std::snprintf(className, sizeof className, "zdRemoteDriveMessageWindow_%p", static_cast<void*>(this));
-    RegisterClassA(className, &zdRemoteDrive::windowProcedure, sizeof(void*));
-    ownWindow_ = CreateWindowExA(className, HWND_MESSAGE, this);
-    if (!ownWindow_) MessageBoxA(0, "Cannot create zdRemoteDriveMessageWindow", "Very Serious Error!", MB_OK);
+    kelm_winmsg::registerWindowClass(className, &zdRemoteDrive::windowProcedure);
+    ownWindow_ = kelm_winmsg::createWindow(className, HWND_MESSAGE, this);
+    if (!ownWindow_) kelm_winmsg::showMessageBox("Cannot create zdRemoteDriveMessageWindow", "Very Serious Error!");
 }
 
 zdRemoteDrive::~zdRemoteDrive() {
@@ -84,7 +86,7 @@ zdRemoteDrive::~zdRemoteDrive() {
         char className[256];
         GetClassNameA(ownWindow_, className, sizeof className);
         DestroyWindow(ownWindow_);
-        UnregisterClassA(className);
+        UnregisterClassA(className, nullptr);
     }
     queue_.clear();
 }
@@ -110,7 +112,7 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         disconnectDriver();
         break;
     case zdMessages::driverWindow:
-        driverWindow_ = static_cast<HWND>(wParam);
+        driverWindow_ = kelm_winmsg::windowFromWord(wParam);
         break;
     case driverGone:
         driverWindow_ = 0;
@@ -125,6 +127,13 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case textRevertive:
     case command:
+        // A pointer from another process would be read as an address of ours.
+        if (!kelm_winmsg::peersShareMemory && reinterpret_cast<const char*>(lParam) != deliveringText_) {
+            char line[96];
+            std::snprintf(line, sizeof line, "zdRemoteDrive: message %u without a copy-data block dropped", message);
+            kelm_win32::debugOutput(line);
+            break;
+        }
         queue(message, wParam, 0, reinterpret_cast<const char*>(lParam));
         break;
     case revertive:
@@ -139,7 +148,7 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (message >= firstDriverRange) {
             char line[80];
             std::snprintf(line, sizeof line, "zdRemoteDrive: message %u from a driver ignored", message);
-            OutputDebugStringA(line);
+            kelm_win32::debugOutput(line);
         }
         break;
     }
@@ -209,7 +218,7 @@ bool zdRemoteDrive::connectDriver(char kind, int device, int mode) {
     // during the send, and that is all it does.
     const bool found = driverWindow_ != 0;
     const HWND target = found ? driverWindow_ : HWND_BROADCAST;
-    const WPARAM ownLow = ownWindow_ & 0xFFFF;
+    const WPARAM ownLow = kelm_winmsg::handleWord(ownWindow_) & 0xFFFF;
     if (mode == 1)
         SendMessageA(target, registerCopyData, ownLow, device);
     else if (mode == 2)
@@ -277,13 +286,13 @@ int zdRemoteDrive::copyDataSend(HWND ownWindow, HWND target, int message, int wp
     char line[96];
     if (!IsWindow(target)) {
         std::snprintf(line, sizeof line, "zdRemoteDrive: no driver window for message %d", message);
-        OutputDebugStringA(line);
+        kelm_win32::debugOutput(line);
     } else {
-        SendMessageA(target, WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&block));
+        SendMessageA(target, WM_COPYDATA, kelm_winmsg::handleWord(ownWindow), reinterpret_cast<LPARAM>(&block));
         if (!IsWindow(target)) {
-            std::snprintf(line, sizeof line, "zdRemoteDrive: driver window 0x%x went away during message %d", target,
-                          message);
-            OutputDebugStringA(line);
+            std::snprintf(line, sizeof line, "zdRemoteDrive: driver window 0x%x went away during message %d",
+                          kelm_winmsg::handleNumber(target), message);
+            kelm_win32::debugOutput(line);
         }
     }
     if (replySize != 0 && buffer) {
@@ -301,14 +310,14 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
     const int wparam = static_cast<int>(block->dwData & 0xFFFF);
     const bool integerBlock = block->cbData == integerBlockSize;
     if (!integerBlock && block->cbData != textBlockSize) {
-        OutputDebugStringA("zdRemoteDrive: copy-data block of unknown size dropped");
+        kelm_win32::debugOutput("zdRemoteDrive: copy-data block of unknown size dropped");
         return;
     }
     // Our own NUL-terminated copy, so a peer's block without a terminator cannot run us off its end.
     char text[textBlockSize] = {};
     std::memcpy(text, block->lpData, block->cbData);
     if (!integerBlock && !std::memchr(text, '\0', block->cbData))
-        OutputDebugStringA("zdRemoteDrive: copy-data text without its terminator cut to 512 characters");
+        kelm_win32::debugOutput("zdRemoteDrive: copy-data text without its terminator cut to 512 characters");
     text[block->cbData - 1] = '\0';
 
     if (message == reply) {
@@ -319,9 +328,10 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
     COPYDATASTRUCT answer{0, block->cbData, text};
     LRESULT result = 0;
     auto refuse = [&](const char* why) {
-        OutputDebugStringA(why);
+        kelm_win32::debugOutput(why);
         answer.dwData = dataWord(reply, 0);
-        SendMessageA(static_cast<HWND>(senderWindow), WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&answer));
+        SendMessageA(kelm_winmsg::windowFromWord(static_cast<WPARAM>(senderWindow)), WM_COPYDATA,
+                     kelm_winmsg::handleWord(ownWindow), reinterpret_cast<LPARAM>(&answer));
     };
     // A peer's block must not reach the window's own creation, destruction or copy-data
     // handling (a creation message would plant the peer's number as the link).
@@ -335,8 +345,12 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
         result = SendMessageA(ownWindow, message, wparam, static_cast<LPARAM>(lparam));
         std::snprintf(text, integerBlockSize, "%08lx", lparam);
     } else {
+        const char* outer = deliveringText_;
+        deliveringText_ = text;
         result = SendMessageA(ownWindow, message, wparam, reinterpret_cast<LPARAM>(text));
+        deliveringText_ = outer;
     }
     answer.dwData = dataWord(reply, static_cast<int>(result));
-    SendMessageA(static_cast<HWND>(senderWindow), WM_COPYDATA, ownWindow, reinterpret_cast<LPARAM>(&answer));
+    SendMessageA(kelm_winmsg::windowFromWord(static_cast<WPARAM>(senderWindow)), WM_COPYDATA,
+                 kelm_winmsg::handleWord(ownWindow), reinterpret_cast<LPARAM>(&answer));
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@
 
 namespace {
 
+using kelm_winmsg::handleNumber;
+using kelm_winmsg::handleWord;
 using kelm_winmsg::SimulatedDriver;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // Records every callback as one line.
 struct Recorder : IzdRemoteDriveCallback {
@@ -36,22 +41,45 @@ struct Recorder : IzdRemoteDriveCallback {
     bool acceptCommands = true;
 };
 
+// The look-up library pathlane.dll: on Windows the build's own DLL beside this program, which
+// finds the driver's process by its window; on Linux provided here.
+#ifdef _WIN32
+void provideRouterLookUp(SimulatedDriver*) {}
+void removeRouterLookUp() {}
+bool lookUpLibraryLoaded() { return GetModuleHandleA("pathlane.dll") != nullptr; }
+#else
 SimulatedDriver* routerDriver = nullptr;
 HWND routerWindow(int device) { return routerDriver && device == routerDriver->device() ? routerDriver->window() : 0; }
+void provideRouterLookUp(SimulatedDriver* driver) {
+    routerDriver = driver;
+    kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&routerWindow)}});
+}
+void removeRouterLookUp() {
+    routerDriver = nullptr;
+    kelm_winmsg::removeLibrary("pathlane.dll");
+}
+bool lookUpLibraryLoaded() { return kelm_winmsg::loadedLibraryCount() != 0; }
+#endif
+
+// What a driver sends as a copy-data block: a text block, or an integer block ("%08lx").
+LRESULT sendBlock(HWND to, HWND from, UINT message, WPARAM wParam, const char* text, std::uint32_t size) {
+    std::vector<char> bytes(size, '\0');
+    std::strncpy(bytes.data(), text, size);
+    COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message) << 16) | (wParam & 0xFFFF), size, bytes.data()};
+    return SendMessageA(to, WM_COPYDATA, handleWord(from), reinterpret_cast<LPARAM>(&block));
+}
 
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver = std::make_unique<SimulatedDriver>(12);
-        routerDriver = driver.get();
-        kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&routerWindow)}});
+        driver = std::make_unique<SimulatedDriver>(12, SimulatedDriver::LookUp::router);
+        provideRouterLookUp(driver.get());
         link = std::make_unique<zdRemoteDrive>(&recorder, "zdRemoteDrive");
     }
     void TearDown() override {
         link.reset();
         driver.reset();
-        routerDriver = nullptr;
-        kelm_winmsg::removeLibrary("pathlane.dll");
+        removeRouterLookUp();
         kelm_winmsg::pumpPostedMessages();
     }
     Recorder recorder;
@@ -72,9 +100,9 @@ TEST_F(LinkTest, ConnectingToARouterReportsItsStateAndFreesTheLookUpLibrary) {
         EXPECT_FALSE(link->connectDriver('R', 12, 1));
         EXPECT_EQ(link->driverWindow(), driver->window());
         EXPECT_EQ(link->txRxState(), c.state);
-        EXPECT_EQ(kelm_winmsg::loadedLibraryCount(), 0);
+        EXPECT_FALSE(lookUpLibraryLoaded());
         char expected[80];
-        std::snprintf(expected, sizeof expected, "zdRemoteDrive: Handle for GRD 12 is 0x%0x", driver->window());
+        std::snprintf(expected, sizeof expected, "zdRemoteDrive: Handle for GRD 12 is 0x%0x", handleNumber(driver->window()));
         EXPECT_THAT(debug.lines(), ElementsAre(expected));
         // A reconnect first deregisters from the driver still there.
         if (c.answer == 1)
@@ -88,11 +116,11 @@ TEST_F(LinkTest, ConnectingToARouterReportsItsStateAndFreesTheLookUpLibrary) {
 TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounceItself) {
     driver->answersBroadcast = false;
     EXPECT_TRUE(link->connectDriver('G', 12, 1));
-    EXPECT_EQ(link->driverWindow(), 0u);
+    EXPECT_EQ(handleWord(link->driverWindow()), 0u);
     EXPECT_TRUE(recorder.log.empty());
     ASSERT_EQ(driver->requests().size(), 1u);
     EXPECT_EQ(driver->requests()[0].message, 0xC00Cu);
-    EXPECT_EQ(driver->requests()[0].wParam, link->ownWindow() & 0xFFFF);
+    EXPECT_EQ(driver->requests()[0].wParam, handleWord(link->ownWindow()) & 0xFFFF);
 
     driver->answersBroadcast = true;
     link->connectDriver('G', 12, 1);
@@ -102,13 +130,15 @@ TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounc
     link->connectDriver('G', 12, 1);  // the announced window is still there: deregister first
     EXPECT_THAT(recorder.log, ElementsAre("disconnected 12"));
 
+#ifndef _WIN32  // on Windows the look-up libraries are always beside the program
     // A missing look-up library also leaves the link waiting, without a debug line.
-    kelm_winmsg::removeLibrary("pathlane.dll");
+    removeRouterLookUp();
     kelm_win32::DebugCapture debug;
     driver->answersBroadcast = false;
     EXPECT_TRUE(link->connectDriver('R', 12, 2));
     EXPECT_TRUE(debug.lines().empty());
     EXPECT_EQ(driver->requests().back().message, 0xC070u);
+#endif
 }
 
 TEST_F(LinkTest, RoutesCommandsAndReadsTravelAsCopyDataBlocks) {
@@ -189,23 +219,23 @@ TEST_F(LinkTest, DriverMessagesAreHandedOnLaterInArrivalOrder) {
 TEST_F(LinkTest, CommandsAndTextRevertivesAreParsedLikeHostReplies) {
     struct Case {
         UINT message;
-        const char* text;
+        const char* text;  // a text block, or an integer block (its lparam in hexadecimal)
+        std::uint32_t size;
         const char* logged;  // nullptr: dropped
     };
     const Case cases[] = {
-        {2776, "RC 12 5 7 'FULL' 0", "command 12 7 5 [5] 0"},
-        {2776, "IW 28 'abc' 40 1", "command 28 40 0 [abc] 1"},
-        {2776, "XX", "command 0 0 0 [] 0"},
-        {2722, "17,Camera 3,B", "revertive 4 17 0 [Camera 3,B]"},
-        {2722, "17", nullptr},
-        {2759, nullptr, "revertive 12 65535 65535 []"},
+        {2776, "RC 12 5 7 'FULL' 0", 513, "command 12 7 5 [5] 0"},
+        {2776, "IW 28 'abc' 40 1", 513, "command 28 40 0 [abc] 1"},
+        {2776, "XX", 513, "command 0 0 0 [] 0"},
+        {2722, "17,Camera 3,B", 513, "revertive 4 17 0 [Camera 3,B]"},
+        {2722, "17", 513, nullptr},
+        {2759, "ffffffff", 16, "revertive 12 65535 65535 []"},
     };
     link->connectDriver('R', 12, 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text ? c.text : "packed");
+        SCOPED_TRACE(c.text);
         recorder.log.clear();
-        const LPARAM lparam = c.text ? reinterpret_cast<LPARAM>(c.text) : static_cast<LPARAM>(0xFFFFFFFFu);
-        SendMessageA(link->ownWindow(), c.message, 4, lparam);
+        sendBlock(link->ownWindow(), driver->window(), c.message, 4, c.text, c.size);
         kelm_winmsg::pumpPostedMessages();
         if (c.logged)
             EXPECT_THAT(recorder.log, ElementsAre(c.logged));
@@ -231,26 +261,19 @@ TEST_F(LinkTest, CopyDataRequestsFromADriverAreQueuedAndAnswered) {
     recorder.log.clear();
     driver->clearRequests();
     // An integer block of message 2742: index 5, value 1.
-    char integer[16] = "00010005";
-    COPYDATASTRUCT block{(2742u << 16) | 3, sizeof integer, integer};
-    EXPECT_EQ(SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&block)), 1);
+    EXPECT_EQ(sendBlock(link->ownWindow(), driver->window(), 2742, 3, "00010005", 16), 1);
     ASSERT_EQ(driver->requests().size(), 1u);
     EXPECT_EQ(driver->requests()[0].message, 2984u);
     EXPECT_EQ(driver->requests()[0].text, "00010005");
 
     // A text block of message 2776, and a block of a size no peer sends.
-    char text[513] = "RC 12 5 7 'FULL' 0";
-    COPYDATASTRUCT command{2776u << 16, sizeof text, text};
-    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&command));
-    COPYDATASTRUCT odd{2776u << 16, 3, text};
-    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&odd));
+    sendBlock(link->ownWindow(), driver->window(), 2776, 0, "RC 12 5 7 'FULL' 0", 513);
+    sendBlock(link->ownWindow(), driver->window(), 2776, 0, "RC 12 5 7 'FULL' 0", 3);
     EXPECT_EQ(driver->requests().size(), 2u);
     EXPECT_EQ(driver->requests()[1].text, "RC 12 5 7 'FULL' 0");
 
     // Messages that are no driver messages (here window creation) are answered with 0 only.
-    char creation[16] = "0000beef";
-    COPYDATASTRUCT create{1u << 16, sizeof creation, creation};
-    SendMessageA(link->ownWindow(), WM_COPYDATA, driver->window(), reinterpret_cast<LPARAM>(&create));
+    sendBlock(link->ownWindow(), driver->window(), 1, 0, "0000beef", 16);
     ASSERT_EQ(driver->requests().size(), 3u);
     EXPECT_EQ(driver->requests()[2].wParam, 0u);
 
@@ -271,6 +294,51 @@ TEST_F(LinkTest, DestroyingTheLinkDeregistersWithoutCallbacks) {
     EXPECT_TRUE(recorder.log.empty());
 }
 
+TEST_F(LinkTest, ATextPointerIsTakenOnlyWhereDriversShareTheProcess) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    kelm_win32::DebugCapture debug;
+    const char* text = "17,Camera 3";
+    SendMessageA(link->ownWindow(), 2722, 4, reinterpret_cast<LPARAM>(text));
+    kelm_winmsg::pumpPostedMessages();
+    if (kelm_winmsg::peersShareMemory) {
+        EXPECT_THAT(recorder.log, ElementsAre("revertive 4 17 0 [Camera 3]"));
+    } else {
+        EXPECT_TRUE(recorder.log.empty());
+        EXPECT_THAT(debug.lines(), ElementsAre("zdRemoteDrive: message 2722 without a copy-data block dropped"));
+    }
+}
+
+TEST_F(LinkTest, MalformedBlocksFromTheDriverGiveADebugLineAndNoOverrun) {
+    link->connectDriver('R', 12, 1);
+    recorder.log.clear();
+    kelm_win32::DebugCapture debug;
+    driver->sendBlock(2776, 0, "RC 12 5 7 'FULL' 0", 3);  // a size no peer sends
+    driver->sendBlock(2722, 12, "17," + std::string(600, 'x'), 513);  // no terminator
+    driver->sendBlock(2742, 0, "", 0);
+    kelm_winmsg::pumpPostedMessages();
+    EXPECT_THAT(debug.lines(), Contains("zdRemoteDrive: copy-data text without its terminator cut to 512 characters"));
+    EXPECT_THAT(debug.lines(), Contains("zdRemoteDrive: copy-data block of unknown size dropped"));
+    EXPECT_THAT(recorder.log, ElementsAre("revertive 12 17 0 [" + std::string(509, 'x') + "]"));
+}
+
+TEST_F(LinkTest, ADriverThatEndsInTheMiddleOfARequestLeavesTheLinkUsable) {
+    link->connectDriver('R', 12, 1);
+    const HWND gone = driver->window();
+    driver->vanishOnNextRequest = true;
+    kelm_win32::DebugCapture debug;
+    link->routeCrosspoint(12, 7, 5, "FULL", 0);
+    EXPECT_FALSE(IsWindow(gone));
+    int value = -1;
+    std::string content = "old";
+    link->readSlot(7, &value, &content);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(content, "");
+    EXPECT_THAT(debug.lines(), ElementsAre(HasSubstr("went away during message 2777"),
+                                           "zdRemoteDrive: no driver window for message 2778"));
+    EXPECT_TRUE(link->disconnectDriver());  // nothing to deregister from
+}
+
 TEST(LinkWithoutWindow, ShowsTheErrorAndStaysUsable) {
     std::vector<std::string> boxes;
     kelm_winmsg::setMessageBoxSink([&](const std::string& text, const std::string& caption) {
@@ -280,7 +348,7 @@ TEST(LinkWithoutWindow, ShowsTheErrorAndStaysUsable) {
     {
         Recorder recorder;
         zdRemoteDrive link(&recorder, "zdRemoteDrive");
-        EXPECT_EQ(link.ownWindow(), 0u);
+        EXPECT_EQ(handleWord(link.ownWindow()), 0u);
         EXPECT_EQ(link.name(), "zdRemoteDrive");
         EXPECT_EQ(link.maxTextLength, 256);
         link.setTxRx(2, false);

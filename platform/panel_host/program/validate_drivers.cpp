@@ -86,7 +86,7 @@ void driverStorm(Host& host, Component& component, unsigned seed, int iterations
         case 6: host.setGpi(gpiDevice, index, static_cast<int>(rng() % 2)); break;
         case 7: host.setCrosspoint(routerDevice, index, static_cast<int>(rng() % 9)); break;
         case 8: host.setSlot(rng() % 2 ? labelDevice : mixerDevice, index + (rng() % 2 ? 200 : 0), stormText(rng)); break;
-        case 9: if (rng() % 4 == 0) driver->goAway(); break;
+        case 9: if (rng() % 16 == 0) driver->goAway(); break;  // each return is a process start
         case 10: driver->vanishOnNextRequest(); break;
         case 11: component.parent(rng() % 2 ? "instance=drivers" : "instance=rtr"); break;
         case 12: component.click("1", component.controlIds("1").empty() ? "x" : component.controlIds("1")[rng() % component.controlIds("1").size()]); break;

@@ -17,6 +17,11 @@ constexpr unsigned textRevertiveMessage = 2722, offeredCommandMessage = 2776, co
 
 bool isInfodriver(DriverKind kind) { return kind == DriverKind::Info || kind == DriverKind::Multiviewer; }
 
+kelm_winmsg::SimulatedDriver::LookUp lookUpOf(DriverKind kind) {
+    using LookUp = kelm_winmsg::SimulatedDriver::LookUp;
+    return kind == DriverKind::Router ? LookUp::router : isInfodriver(kind) ? LookUp::infodriver : LookUp::none;
+}
+
 std::string hex(std::uintptr_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
@@ -77,28 +82,36 @@ void leavingWindow(HWND) {
     entered().pop_back();
 }
 
+#ifndef _WIN32
 // The look-up libraries' exports: the window of a present driver of the device.
 HWND findWindow(int device, bool infodriver) {
     for (DriverPool* pool : pools())
         for (const auto& driver : pool->drivers)
             if (driver->device() == device && driver->present() && isInfodriver(driver->kind()) == infodriver &&
                 (infodriver || driver->kind() == DriverKind::Router))
-                return static_cast<HWND>(driver->window());
+                return kelm_winmsg::windowFromWord(driver->window());
     return 0;
 }
 HWND infoHwnd(int device) { return findWindow(device, true); }
 HWND grdHwnd(int device) { return findWindow(device, false); }
+#endif
 
+// On Windows the look-up libraries are DLL files beside the program, which find the drivers'
+// processes by their windows' titles; on Linux they are provided here.
 void installProcessHooks() {
     kelm_winmsg::setWindowHooks({windowCreated, windowDestroyed, enteringWindow, leavingWindow});
+#ifndef _WIN32
     kelm_winmsg::provideLibrary("datalane.dll", {{"infoHwnd", reinterpret_cast<void*>(&infoHwnd)}});
     kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&grdHwnd)}});
+#endif
 }
 
 void removeProcessHooks() {
     kelm_winmsg::setWindowHooks({});
+#ifndef _WIN32
     kelm_winmsg::removeLibrary("datalane.dll");
     kelm_winmsg::removeLibrary("pathlane.dll");
+#endif
     owners().clear();
 }
 
@@ -149,7 +162,7 @@ bool DriverPool::dispatchPostedMessage() {
 // ---- one driver -------------------------------------------------------------------------------------
 
 Driver::Driver(DriverPool* pool, const DriverSpec& spec)
-    : pool_(pool), spec_(spec), window_(std::make_unique<kelm_winmsg::SimulatedDriver>(spec.device)) {
+    : pool_(pool), spec_(spec), window_(std::make_unique<kelm_winmsg::SimulatedDriver>(spec.device, lookUpOf(spec.kind))) {
     window_->stateAnswer = spec.tx ? 2 : 1;
     window_->slots = spec.slots;
     window_->slotReader = [this](int index) { return readAnswer(index); };
@@ -158,7 +171,7 @@ Driver::Driver(DriverPool* pool, const DriverSpec& spec)
     };
     pool_->impl->transcript.add({pool_->impl->clock, driverName(spec.device), Direction::Note,
                                  std::string("driver process started: ") + driverKindName(spec.kind) +
-                                     (spec.tx ? ", TX" : ", RX") + ", window " + hex(window_->window()),
+                                     (spec.tx ? ", TX" : ", RX") + ", window " + hex(window()),
                                  {}, false});
 }
 
@@ -167,7 +180,7 @@ Driver::~Driver() = default;
 bool Driver::present() const { return IsWindow(window_->window()); }
 bool Driver::tx() const { return window_->stateAnswer != 1; }
 int Driver::linkCount() const { return static_cast<int>(window_->hosts().size()); }
-std::uintptr_t Driver::window() const { return window_->window(); }
+std::uintptr_t Driver::window() const { return kelm_winmsg::handleWord(window_->window()); }
 
 std::string Driver::readAnswer(int index) const {
     const DeviceStore& store = pool_->impl->site.devices;
@@ -222,7 +235,7 @@ void Driver::toLinks(const std::string& what) {
     for (HWND link : window_->hosts())
         if (!IsWindow(link))
             impl.transcript.add({impl.clock, driverName(spec_.device), Direction::Note,
-                                 "link window " + hex(link) + " is gone: not sent there", {}, false});
+                                 "link window " + hex(kelm_winmsg::handleWord(link)) + " is gone: not sent there", {}, false});
 }
 
 void Driver::settle() { pool_->impl->pump(); }

@@ -49,13 +49,13 @@ TEST(DriverLines, DeclareDriversAndTheirReadAnswers) {
 class Peer {
 public:
     Peer() {
-        RegisterClassA("driversTestPeer", &Peer::procedure, sizeof(void*));
-        window_ = CreateWindowExA("driversTestPeer", HWND_MESSAGE, nullptr);
+        kelm_winmsg::registerWindowClass("driversTestPeer", &Peer::procedure);
+        window_ = kelm_winmsg::createWindow("driversTestPeer", HWND_MESSAGE, nullptr);
         current() = this;
     }
     ~Peer() {
         DestroyWindow(window_);
-        UnregisterClassA("driversTestPeer");
+        UnregisterClassA("driversTestPeer", nullptr);
         current() = nullptr;
     }
     HWND window() const { return window_; }
@@ -184,11 +184,11 @@ TEST_F(DriversTest, WindowMessagesRunAsTheirComponentsCodeAfterTheQueue) {
         windowed.component->send("HN 'from the window'");
         return 0;
     };
-    RegisterClassA("driversTestWindowed", procedure, 0);
+    kelm_winmsg::registerWindowClass("driversTestWindowed", procedure);
     host.registerStub("windowed", [&](kelm_client_callback* port) {
         auto d = makeObject<DriverComponent>(port);
         windowed.component = d.get();
-        windowed.window = CreateWindowExA("driversTestWindowed", HWND_MESSAGE, nullptr);
+        windowed.window = kelm_winmsg::createWindow("driversTestWindowed", HWND_MESSAGE, nullptr);
         d->onParent = [](const std::string&) {
             windowed.inCallback = true;
             PostMessageA(windowed.window, 5000, 0, 0);
@@ -208,7 +208,7 @@ TEST_F(DriversTest, WindowMessagesRunAsTheirComponentsCodeAfterTheQueue) {
     const HWND window = windowed.window;
     host.destroy(c);
     EXPECT_FALSE(PostMessageA(window, 5000, 0, 0));
-    UnregisterClassA("driversTestWindowed");
+    UnregisterClassA("driversTestWindowed", nullptr);
 }
 
 TEST_F(DriversTest, AnEndedDriverDoesNothingButSaySo) {

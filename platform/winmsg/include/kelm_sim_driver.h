@@ -1,8 +1,14 @@
 // A driver process as the external-control links see it: a top-level window that takes
 // registrations, answers state queries and slot reads, records every request, and sends
 // revertives, commands and state changes to the hosts registered with it.
+//
+// On Linux the window lives in this process, on the stand-in's window table. On Windows it is
+// the window of a process of its own (the program kelm_sim_driver), as a workstation's drivers
+// are: every message between it and the links crosses the process boundary, and this object
+// stands for the process, deciding its answers when it asks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +20,12 @@ namespace kelm_winmsg {
 
 class SimulatedDriver {
 public:
-    explicit SimulatedDriver(int device);
+    // How the look-up libraries find the driver: pathlane.dll grdHwnd finds a router driver,
+    // datalane.dll infoHwnd an infodriver. On Linux the libraries are provided in-process and
+    // this is not used.
+    enum class LookUp { none, router, infodriver };
+
+    explicit SimulatedDriver(int device, LookUp lookUp = LookUp::none);
     ~SimulatedDriver();
     SimulatedDriver(const SimulatedDriver&) = delete;
     SimulatedDriver& operator=(const SimulatedDriver&) = delete;
@@ -24,6 +35,7 @@ public:
         WPARAM wParam;
         LPARAM lParam;
         std::string text;  // of copy-data requests
+        bool copyData;     // came as a copy-data block (message and wParam from its data word)
     };
 
     HWND window() const { return window_; }
@@ -64,11 +76,18 @@ public:
     // The process ends: the window is destroyed (nothing is sent; see gone()).
     void closeWindow();
 
+    // What the driver does with a request, once recorded: its result, whether it announces its
+    // window to the registering host (2042), whether it ends without answering, and the text of
+    // a read's reply.
+    struct Answer {
+        LRESULT result = 0;
+        bool announce = false;
+        bool vanish = false;
+        std::string replyText;
+    };
+    Answer answer(const Request& request);
+
 private:
-    static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    // Records a request; false when the driver vanished on it.
-    bool record(const Request& request);
     std::string slotText(int index) const;
     void toHosts(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -76,6 +95,16 @@ private:
     HWND window_ = 0;
     std::vector<Request> requests_;
     std::vector<HWND> hosts_;
+#ifdef _WIN32
+    // A copy-data block to every host, sent by the driver's process; quiet: the hosts' replies to
+    // it are not recorded (they answer what the driver said, they are no requests).
+    void blockToHosts(std::uintptr_t dataWord, const std::string& bytes, bool quiet);
+    friend class DriverProcess;
+    class DriverProcess* process_ = nullptr;
+#else
+    static LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+#endif
 };
 
 }  // namespace kelm_winmsg

@@ -1,5 +1,6 @@
-// Libraries loaded by name, for Linux: a registry of in-process providers in place of DLL files,
-// and the interface library that carries requests in the link's second sending mode.
+// Libraries loaded by name, and the interface library that carries requests in the link's second
+// sending mode. On Windows the libraries are DLL files found by the system; on Linux a registry of
+// in-process providers stands in their place.
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "kelm_winmsg.h"
 
+#ifndef _WIN32
 using HMODULE = void*;
 using FARPROC = void*;
 
@@ -24,6 +26,7 @@ void removeLibrary(const std::string& name);
 int loadedLibraryCount();
 
 }  // namespace kelm_winmsg
+#endif
 
 // The interface library's two entries. Ordinal 1 answers a message 2074 that reached a link's
 // window; ordinal 2 hands a request with its buffer to a driver window (the driver may fill the

@@ -1,87 +1,88 @@
-// Window messages for Linux, shaped like the Windows calls the external-control link makes.
+// Window messages for the external-control links and the driver processes.
 //
-// All windows live in one process-wide table and run on the thread that uses them. A send
-// calls the receiver's window procedure at once (so a peer's reply sent while a request is being
-// handled arrives before the request's send returns, as on Windows). Posted messages wait in one
-// queue until pumpPostedMessages() runs them; they are never run inside a send, so a handler
-// that posts to itself is never re-entered from a peer's send.
+// On Windows these are the system's own calls (<windows.h>): windows of other processes, real
+// message-only windows, copy-data blocks copied across the process boundary.
+//
+// On Linux they are a stand-in with the same call forms (kelm_winmsg_linux.h): all windows live in
+// one process-wide table and run on the thread that uses them. A send calls the receiver's window
+// procedure at once (so a peer's reply sent while a request is being handled arrives before the
+// request's send returns, as on Windows). Posted messages wait in one queue until
+// pumpPostedMessages() runs them; they are never run inside a send, so a handler that posts to
+// itself is never re-entered from a peer's send.
+//
+// The namespace kelm_winmsg holds what both have and Windows does not name the same way.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-using HWND = std::uint32_t;  // 0 is no window; handles stay below 0xFFFF so their low 16 bits name them
-using UINT = unsigned int;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
-
-constexpr HWND HWND_BROADCAST = 0xFFFF;     // every top-level window
-constexpr HWND HWND_MESSAGE = 0xFFFFFFFDu;  // parent of message-only windows (never broadcast to)
-constexpr UINT WM_CREATE = 1;
-constexpr UINT WM_DESTROY = 2;
-constexpr UINT WM_COPYDATA = 74;
-constexpr UINT PM_REMOVE = 1;
-constexpr UINT MB_OK = 0;
-
-struct COPYDATASTRUCT {
-    std::uintptr_t dwData;
-    std::uint32_t cbData;
-    void* lpData;
-};
-
-struct CREATESTRUCTA {
-    void* lpCreateParams;
-};
-
-struct MSG {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-bool RegisterClassA(const char* className, WNDPROC proc, int extraWindowBytes);
-bool UnregisterClassA(const char* className);
-// parent HWND_MESSAGE makes a message-only window, 0 a top-level one. Sends WM_CREATE with a
-// CREATESTRUCTA holding createParam. Returns 0 when the class is unknown or no handle is free.
-HWND CreateWindowExA(const char* className, HWND parent, void* createParam);
-// Sends WM_DESTROY, then drops the window and every message still posted to it.
-bool DestroyWindow(HWND hwnd);
-bool IsWindow(HWND hwnd);
-int GetClassNameA(HWND hwnd, char* out, int size);
-LPARAM GetWindowLongPtrA(HWND hwnd, int index);
-LPARAM SetWindowLongPtrA(HWND hwnd, int index, LPARAM value);
-// WM_COPYDATA blocks are copied for the receiver, as between processes. A send to no window
-// returns 0; HWND_BROADCAST reaches every top-level window and returns 0.
-LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-bool PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Looks for the first posted message of hwnd with a number in [first, last]; as on Windows,
-// hwnd 0 stands for any window and first = last = 0 for any message.
-bool PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
-// Hands a message taken with PeekMessageA to its window's procedure (0 when the window is gone).
-LRESULT DispatchMessageA(const MSG* msg);
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "kelm_winmsg_linux.h"
+#endif
 
 namespace kelm_winmsg {
 
-// Runs posted messages, in order, until the queue is empty (including those posted meanwhile).
-// Returns how many ran.
+// Whether a driver can hand a link a pointer into its own memory: only where every window lives
+// in one process. On Windows a driver's text reaches a link only inside a copy-data block.
+#ifdef _WIN32
+constexpr bool peersShareMemory = false;
+#else
+constexpr bool peersShareMemory = true;
+#endif
+
+// A window handle carried in a message word (wparam), and back. Windows accepts a handle's low
+// 16 bits in place of the whole handle, which is what the drivers' protocol carries.
+inline WPARAM handleWord(HWND hwnd) {
+#ifdef _WIN32
+    return reinterpret_cast<WPARAM>(hwnd);
+#else
+    return hwnd;
+#endif
+}
+inline HWND windowFromWord(WPARAM word) {
+#ifdef _WIN32
+    return reinterpret_cast<HWND>(word);
+#else
+    return static_cast<HWND>(word);
+#endif
+}
+// The number a debug line shows for a handle.
+inline unsigned handleNumber(HWND hwnd) { return static_cast<unsigned>(handleWord(hwnd)); }
+
+// A window class of this program with one extra window word (for the object behind a window),
+// and a window of it with no title, style or size (parent HWND_MESSAGE: a message-only window;
+// 0: a hidden top-level one). The class exists already: false, and the existing one stays.
+inline bool registerWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.cbWndExtra = sizeof(void*);
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
+inline HWND createWindow(const char* className, HWND parent, void* createParam) {
+    return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, parent, nullptr, nullptr, createParam);
+}
+
+// Runs the posted messages of this thread, in order, until none is left (including those posted
+// meanwhile). Returns how many ran.
 int pumpPostedMessages();
 
-// Receives every message box (text, caption); the default writes to stderr.
+// A message box with no owner and only an OK button. With a sink set (tests, the simulator), the
+// sink gets it instead of the screen; without one, Linux writes it to stderr.
 using MessageBoxSink = std::function<void(const std::string& text, const std::string& caption)>;
 void setMessageBoxSink(MessageBoxSink sink);
+void showMessageBox(const char* text, const char* caption);
 
-// Makes the next CreateWindowExA calls fail (to exercise a link without a window).
+// Makes the next window creations of this thread fail (to exercise a link without a window).
 void setCreateWindowFails(bool fails);
 
-// Observers of windows and of deliveries, as a program's window hooks are on Windows: a host
-// program uses them to know which of its components made a window and whose code a message
-// runs. entering and leaving bracket every call of a window procedure (sends and dispatches).
+// Observers of windows and of deliveries, as a program's window hooks are: a host program uses
+// them to know which of its components made a window and whose code a message runs. entering
+// and leaving bracket every call of a window procedure (sends and dispatches) of the windows made
+// on this thread while the hooks are set.
 struct WindowHooks {
     std::function<void(HWND)> created;
     std::function<void(HWND)> destroyed;

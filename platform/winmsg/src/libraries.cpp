@@ -1,3 +1,5 @@
+// The Linux stand-in for libraries loaded by name, and the interface library over the stand-in's
+// windows.
 #include "kelm_winlib.h"
 
 #include <algorithm>

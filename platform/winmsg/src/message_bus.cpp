@@ -75,19 +75,23 @@ LRESULT sendOne(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool RegisterClassA(const char* className, WNDPROC proc, int extraWindowBytes) {
-    if (!className || !proc) return false;
-    return bus().classes.emplace(className, WindowClass{proc, extraWindowBytes}).second;
+ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
+    const bool added =
+        bus().classes.emplace(windowClass->lpszClassName, WindowClass{windowClass->lpfnWndProc, windowClass->cbWndExtra})
+            .second;
+    return added ? static_cast<ATOM>(0xC000 + bus().classes.size()) : 0;
 }
 
-bool UnregisterClassA(const char* className) {
+bool UnregisterClassA(const char* className, HINSTANCE) {
     if (!className) return false;
     for (const auto& entry : bus().windows)
         if (entry.second.className == className) return false;  // still in use, as on Windows
     return bus().classes.erase(className) > 0;
 }
 
-HWND CreateWindowExA(const char* className, HWND parent, void* createParam) {
+HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD, int, int, int, int, HWND parent, HMENU,
+                     HINSTANCE, void* createParam) {
     Bus& b = bus();
     if (b.createFails || !className) return 0;
     const auto cls = b.classes.find(className);
@@ -167,17 +171,16 @@ LRESULT DispatchMessageA(const MSG* msg) { return msg ? deliver(msg->hwnd, msg->
 
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
-int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
+namespace kelm_winmsg {
+
+void showMessageBox(const char* text, const char* caption) {
     const std::string body = text ? text : "";
     const std::string title = caption ? caption : "";
     if (bus().messageBoxSink)
         bus().messageBoxSink(body, title);
     else
         std::fprintf(stderr, "[%s] %s\n", title.c_str(), body.c_str());
-    return 1;
 }
-
-namespace kelm_winmsg {
 
 int pumpPostedMessages() {
     int count = 0;

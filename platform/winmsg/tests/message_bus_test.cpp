@@ -16,6 +16,8 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
+
+using kelm_winmsg::createWindow;
 HWND replyTo = 0;
 
 LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -36,16 +38,16 @@ protected:
     void SetUp() override {
         seen.clear();
         replyTo = 0;
-        RegisterClassA("recorder", recordingProc, sizeof(void*));
+        kelm_winmsg::registerWindowClass("recorder", recordingProc);
     }
     void TearDown() override {
         for (HWND w : windows) DestroyWindow(w);
         kelm_winmsg::pumpPostedMessages();
-        UnregisterClassA("recorder");
+        UnregisterClassA("recorder", nullptr);
         kelm_winmsg::setCreateWindowFails(false);
     }
     HWND make(HWND parent) {
-        const HWND w = CreateWindowExA("recorder", parent, nullptr);
+        const HWND w = createWindow("recorder", parent, nullptr);
         windows.push_back(w);
         return w;
     }
@@ -100,10 +102,10 @@ TEST_F(MessageBusTest, CopyDataIsCopiedForTheReceiverAndBroadcastSkipsMessageOnl
 
 TEST_F(MessageBusTest, WindowLifecycle) {
     kelm_winmsg::setCreateWindowFails(true);
-    EXPECT_EQ(CreateWindowExA("recorder", HWND_MESSAGE, nullptr), 0u);
+    EXPECT_EQ(createWindow("recorder", HWND_MESSAGE, nullptr), 0u);
     kelm_winmsg::setCreateWindowFails(false);
-    EXPECT_EQ(CreateWindowExA("nope", HWND_MESSAGE, nullptr), 0u);
-    const HWND a = CreateWindowExA("recorder", HWND_MESSAGE, nullptr);
+    EXPECT_EQ(createWindow("nope", HWND_MESSAGE, nullptr), 0u);
+    const HWND a = createWindow("recorder", HWND_MESSAGE, nullptr);
     ASSERT_NE(a, 0u);
     EXPECT_LT(a, 0xFFFFu);
     char name[8];
@@ -111,13 +113,13 @@ TEST_F(MessageBusTest, WindowLifecycle) {
     EXPECT_STREQ(name, "recorde");
     SetWindowLongPtrA(a, 0, 99);
     EXPECT_EQ(GetWindowLongPtrA(a, 0), 99);
-    EXPECT_FALSE(UnregisterClassA("recorder"));  // in use
+    EXPECT_FALSE(UnregisterClassA("recorder", nullptr));  // in use
     seen.clear();
     EXPECT_TRUE(DestroyWindow(a));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].message, WM_DESTROY);
     EXPECT_FALSE(IsWindow(a));
-    EXPECT_TRUE(UnregisterClassA("recorder"));
+    EXPECT_TRUE(UnregisterClassA("recorder", nullptr));
 }
 
 }  // namespace
