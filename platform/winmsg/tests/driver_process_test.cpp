@@ -1,0 +1,84 @@
+// The simulated driver on Windows: a process of its own, which takes orders only from the
+// program that started it and whose messages reach this program's windows across the process
+// boundary.
+#include "kelm_sim_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver_protocol.h"
+
+namespace {
+
+using kelm_winmsg::SimulatedDriver;
+
+// A message-only window standing for a link: it registers with a driver and keeps what it gets.
+struct Link {
+    Link() {
+        kelm_winmsg::registerWindowClass("driverProcessTestLink", &Link::procedure);
+        window = kelm_winmsg::createWindow("driverProcessTestLink", HWND_MESSAGE, this);
+    }
+    ~Link() { DestroyWindow(window); }
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CREATE)
+            SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<Link*>(GetWindowLongPtrA(hwnd, 0));
+        if (self && message >= WM_USER) self->got.push_back(std::to_string(message) + " " + std::to_string(lParam));
+        if (self && message == WM_COPYDATA) {
+            const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            self->got.push_back("block " + std::to_string(block->dwData >> 16) + " " + std::to_string(block->cbData));
+            return 1;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    HWND window = nullptr;
+    std::vector<std::string> got;
+};
+
+TEST(DriverProcess, RunsInAProcessOfItsOwnAndReachesTheLinksOfThisProgram) {
+    SimulatedDriver driver(12, SimulatedDriver::LookUp::router);
+    ASSERT_TRUE(IsWindow(driver.window()));
+    DWORD process = 0;
+    GetWindowThreadProcessId(driver.window(), &process);
+    EXPECT_NE(process, GetCurrentProcessId());
+
+    Link link;
+    EXPECT_EQ(SendMessageA(driver.window(), 0xC00C, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12), 1);
+    EXPECT_EQ(link.got, (std::vector<std::string>{"2042 0"}));
+    link.got.clear();
+    driver.sendRevertive(5, 1);
+    driver.sendBlock(2722, 12, "5,x", 3);  // a size no link takes, crossing unchanged
+    EXPECT_EQ(link.got, (std::vector<std::string>{"2742 65541", "block 2722 3"}));
+    ASSERT_EQ(driver.requests().size(), 1u);  // the registration; a block's answer would be a request
+}
+
+TEST(DriverProcess, OrdersFromAnyWindowButItsProgramsOwnAreIgnored) {
+    SimulatedDriver driver(12);
+    Link link;
+    SendMessageA(driver.window(), 0xC00C, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12);
+    link.got.clear();
+    // An order to send 2175 to the link, from the link's window rather than the driver's owner.
+    const kelm_winmsg::driver_protocol::SendOrder order{
+        static_cast<std::uint32_t>(kelm_winmsg::handleWord(link.window)), 2175, 0, 0};
+    COPYDATASTRUCT block{kelm_winmsg::driver_protocol::tag | kelm_winmsg::driver_protocol::send, sizeof order,
+                         const_cast<kelm_winmsg::driver_protocol::SendOrder*>(&order)};
+    EXPECT_EQ(SendMessageA(driver.window(), WM_COPYDATA, kelm_winmsg::handleWord(link.window),
+                           reinterpret_cast<LPARAM>(&block)),
+              0);
+    EXPECT_TRUE(link.got.empty());
+    EXPECT_TRUE(IsWindow(driver.window()));
+}
+
+TEST(DriverProcess, EndsInTheMiddleOfARequestWithoutAnAnswer) {
+    SimulatedDriver driver(12);
+    const HWND window = driver.window();
+    driver.vanishOnNextRequest = true;
+    EXPECT_EQ(SendMessageA(window, 2732, 0, 0), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(SendMessageA(window, 2732, 0, 0), 0);  // a handle that is gone
+    driver.sendRevertive(1, 1);                       // to nobody
+}
+
+}  // namespace
