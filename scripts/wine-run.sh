@@ -27,8 +27,12 @@ if [ ! -f "$prefix/.ready" ]; then
       wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
       "$loader" wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
       # No display here: the null graphics driver still gives programs their top-level windows
-      # (the simulated drivers' windows, which broadcasts reach), only never on a screen.
+      # (the simulated drivers' windows, which broadcasts reach), only never on a screen. The
+      # desktop that wineboot started took the display driver before this: start afresh.
       "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&- || true
+      wineserver -k </dev/null >/dev/null 2>&1 9>&- || true
+      wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
+      wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
       mkdir -p "$prefix"
       touch "$prefix/.ready"
     fi

@@ -1,6 +1,7 @@
 #include "validate_drivers.h"
 
 #include <random>
+#include <set>
 
 namespace panel_host {
 
@@ -63,11 +64,13 @@ void driverStorm(Host& host, Component& component, unsigned seed, int iterations
                                                     {labelDevice, DriverKind::Info},
                                                     {mixerDevice, DriverKind::Info}};
     component.parent("instance=drivers");
+    std::set<int> cannotStart;  // where the machine starts no driver process, the storm goes on without
     for (int i = 0; i < iterations && component.alive(); ++i) {
         const auto& [device, kind] = processes[rng() % 5];
         Driver* driver = host.driver(device);
         if (!driver || !driver->present()) {  // a driver that went away starts again
-            host.addDriver(specOf(device, kind));
+            if (cannotStart.count(device)) continue;
+            if (!host.addDriver(specOf(device, kind)).present()) cannotStart.insert(device);
             continue;
         }
         const int index = static_cast<int>(rng() % 45) - 2;

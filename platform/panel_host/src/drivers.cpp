@@ -169,9 +169,10 @@ Driver::Driver(DriverPool* pool, const DriverSpec& spec)
     window_->onRequest = [this](const kelm_winmsg::SimulatedDriver::Request& request) {
         record(request.message, request.wParam, request.lParam, request.text);
     };
+    const std::string started = present() ? "driver process started: " : "driver process did not start: ";
     pool_->impl->transcript.add({pool_->impl->clock, driverName(spec.device), Direction::Note,
-                                 std::string("driver process started: ") + driverKindName(spec.kind) +
-                                     (spec.tx ? ", TX" : ", RX") + ", window " + hex(window()),
+                                 started + driverKindName(spec.kind) + (spec.tx ? ", TX" : ", RX") + ", window " +
+                                     hex(window()),
                                  {}, false});
 }
 
