@@ -17,6 +17,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using kelm_winmsg::handleWord;
+using kelm_winmsg::windowFromWord;
 
 TEST(DriverLines, DeclareDriversAndTheirReadAnswers) {
     struct Case {
@@ -63,7 +65,7 @@ public:
         char buffer[513] = {};
         text.copy(buffer, 512);
         COPYDATASTRUCT block{static_cast<std::uintptr_t>(message) << 16, sizeof buffer, buffer};
-        return SendMessageA(driver, WM_COPYDATA, window_, reinterpret_cast<LPARAM>(&block));
+        return SendMessageA(driver, WM_COPYDATA, handleWord(window_), reinterpret_cast<LPARAM>(&block));
     }
     std::vector<std::string> got;
     std::string lastReply;
@@ -73,17 +75,24 @@ private:
         static Peer* peer = nullptr;
         return peer;
     }
-    static LRESULT procedure(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Peer* peer = current();
-        if (!peer) return 0;
+        // The system's own messages (on Windows the creation asks whether to go on) get the default.
+        if (!peer || (message != WM_COPYDATA && message < WM_USER)) return DefWindowProcA(hwnd, message, wParam, lParam);
         if (message == WM_COPYDATA) {
-            peer->lastReply = static_cast<const char*>(reinterpret_cast<const COPYDATASTRUCT*>(lParam)->lpData);
+            // A reply, or a text revertive from a driver in another process (Windows).
+            const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const std::string text(static_cast<const char*>(block->lpData));
+            if ((block->dwData >> 16) == 2722)
+                peer->got.push_back("text " + std::to_string(block->dwData & 0xFFFF) + " " + text);
+            else
+                peer->lastReply = text;
         } else if (message == 2742) {
             const auto packed = static_cast<std::uint32_t>(lParam);
             peer->got.push_back("revertive " + std::to_string(packed & 0xFFFF) + " " + std::to_string(packed >> 16));
         } else if (message == 2722) {
             peer->got.push_back("text " + std::to_string(wParam) + " " + reinterpret_cast<const char*>(lParam));
-        } else if (message >= 0x400) {
+        } else {
             peer->got.push_back("message " + std::to_string(message));
         }
         return 0;
@@ -96,7 +105,7 @@ using WindowLookup = HWND (*)(int);
 HWND lookUp(const char* library, const char* exportName, int device) {
     HMODULE module = LoadLibraryA(library);
     if (!module) return 0;
-    auto lookup = reinterpret_cast<WindowLookup>(GetProcAddress(module, exportName));
+    auto lookup = reinterpret_cast<WindowLookup>(reinterpret_cast<void (*)()>(GetProcAddress(module, exportName)));
     HWND window = lookup ? lookup(device) : 0;
     FreeLibrary(module);
     return window;
@@ -118,38 +127,42 @@ protected:
 };
 
 TEST_F(DriversTest, TheLookUpLibrariesFindDriversByKind) {
-    EXPECT_EQ(lookUp("pathlane.dll", "grdHwnd", 12), host.driver(12)->window());
-    EXPECT_EQ(lookUp("DATALANE.DLL", "infoHwnd", 40), host.driver(40)->window());
+    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 12)), host.driver(12)->window());
+    EXPECT_EQ(handleWord(lookUp("DATALANE.DLL", "infoHwnd", 40)), host.driver(40)->window());
     // A GPI card makes itself known only by answering a broadcast; a router is no infodriver.
-    EXPECT_EQ(lookUp("pathlane.dll", "grdHwnd", 30), 0u);
-    EXPECT_EQ(lookUp("datalane.dll", "infoHwnd", 12), 0u);
-    EXPECT_EQ(lookUp("pathlane.dll", "grdHwnd", 13), 0u);
+    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 30)), 0u);
+    EXPECT_EQ(handleWord(lookUp("datalane.dll", "infoHwnd", 12)), 0u);
+    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 13)), 0u);
     host.driver(12)->goAway();
-    EXPECT_EQ(lookUp("pathlane.dll", "grdHwnd", 12), 0u);
+    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 12)), 0u);
+#ifdef _WIN32
+    EXPECT_EQ(GetModuleHandleA("pathlane.dll"), nullptr);
+#else
     EXPECT_EQ(kelm_winmsg::loadedLibraryCount(), 0);
+#endif
 }
 
 TEST_F(DriversTest, AnswersReadsFromTheDeviceAndCarriesOutCommandsOnlyWhileTx) {
     Peer peer;
     Driver& router = *host.driver(12);
     Driver& multiviewer = *host.driver(40);
-    SendMessageA(static_cast<HWND>(router.window()), 0xC00C, peer.window(), 12);
-    SendMessageA(static_cast<HWND>(multiviewer.window()), 0xC00C, peer.window(), 40);
-    EXPECT_EQ(SendMessageA(static_cast<HWND>(multiviewer.window()), 2732, 0, 0), 1);  // RX
+    SendMessageA(windowFromWord(router.window()), 0xC00C, handleWord(peer.window()), 12);
+    SendMessageA(windowFromWord(multiviewer.window()), 0xC00C, handleWord(peer.window()), 40);
+    EXPECT_EQ(SendMessageA(windowFromWord(multiviewer.window()), 2732, 0, 0), 1);  // RX
 
-    peer.request(static_cast<HWND>(router.window()), 2778, "");
+    peer.request(windowFromWord(router.window()), 2778, "");
     EXPECT_EQ(peer.lastReply, "");  // a read of index 0: no crosspoint
     std::vector<char> empty(513, '\0');
     COPYDATASTRUCT read{(2778u << 16) | 3u, 513, empty.data()};
-    SendMessageA(static_cast<HWND>(router.window()), WM_COPYDATA, peer.window(), reinterpret_cast<LPARAM>(&read));
+    SendMessageA(windowFromWord(router.window()), WM_COPYDATA, handleWord(peer.window()), reinterpret_cast<LPARAM>(&read));
     EXPECT_EQ(peer.lastReply, "2");  // destination 3 carries source 2
     router.setSlot(3, "17");
-    SendMessageA(static_cast<HWND>(router.window()), WM_COPYDATA, peer.window(), reinterpret_cast<LPARAM>(&read));
+    SendMessageA(windowFromWord(router.window()), WM_COPYDATA, handleWord(peer.window()), reinterpret_cast<LPARAM>(&read));
     EXPECT_EQ(peer.lastReply, "17");
 
-    peer.request(static_cast<HWND>(router.window()), 2777, "RC 12 4 3 'FULL' 0");
-    peer.request(static_cast<HWND>(router.window()), 2777, "RC 13 4 3 'FULL' 0");  // not its device
-    peer.request(static_cast<HWND>(multiviewer.window()), 2777, "IW 40 'x' 5 0");  // RX: left alone
+    peer.request(windowFromWord(router.window()), 2777, "RC 12 4 3 'FULL' 0");
+    peer.request(windowFromWord(router.window()), 2777, "RC 13 4 3 'FULL' 0");  // not its device
+    peer.request(windowFromWord(multiviewer.window()), 2777, "IW 40 'x' 5 0");  // RX: left alone
     int source = 0;
     EXPECT_TRUE(host.devices().crosspoint(12, 3, &source));
     EXPECT_EQ(source, 4);
@@ -177,14 +190,16 @@ TEST_F(DriversTest, WindowMessagesRunAsTheirComponentsCodeAfterTheQueue) {
     };
     static Windowed windowed;
     windowed = Windowed{};
-    auto procedure = [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
-        if (message != 5000) return 0;
-        windowed.reentered |= windowed.inCallback;
-        OutputDebugStringA("windowed: posted message");
-        windowed.component->send("HN 'from the window'");
-        return 0;
+    struct Procedure {
+        static LRESULT CALLBACK run(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message != 5000) return DefWindowProcA(hwnd, message, wParam, lParam);
+            windowed.reentered |= windowed.inCallback;
+            kelm_win32::debugOutput("windowed: posted message");
+            windowed.component->send("HN 'from the window'");
+            return 0;
+        }
     };
-    kelm_winmsg::registerWindowClass("driversTestWindowed", procedure);
+    kelm_winmsg::registerWindowClass("driversTestWindowed", &Procedure::run);
     host.registerStub("windowed", [&](kelm_client_callback* port) {
         auto d = makeObject<DriverComponent>(port);
         windowed.component = d.get();
