@@ -21,7 +21,6 @@ namespace {
 const char* const controllerClass = "kelmSimulatedDriverController";
 constexpr DWORD startTimeoutMs = 20000, closeTimeoutMs = 5000;
 
-std::uint32_t handleNumber32(HWND hwnd) { return static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(hwnd)); }
 
 // kelm_sim_driver.exe beside this program, unless KELM_SIM_DRIVER names another.
 std::string driverProgram() {
@@ -81,7 +80,7 @@ public:
 private:
     void start(const std::string& windowTitle) {
         const std::string program = driverProgram();
-        std::string commandLine = "\"" + program + "\" " + std::to_string(handleNumber32(controller_)) + " " +
+        std::string commandLine = "\"" + program + "\" " + std::to_string(handleNumber(controller_)) + " " +
                                   std::to_string(driver_->device_) + " \"" + windowTitle + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -169,7 +168,7 @@ void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
         if (!IsWindow(host)) continue;
-        const protocol::SendOrder send{handleNumber32(host), message, wParam, lParam};
+        const protocol::SendOrder send{handleNumber(host), message, wParam, lParam};
         process_->tell(protocol::send, &send, sizeof send);
     }
 }
@@ -178,7 +177,7 @@ void SimulatedDriver::blockToHosts(std::uintptr_t dataWord, const std::string& b
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
         if (!IsWindow(host)) continue;
-        const protocol::BlockOrder header{handleNumber32(host), quiet ? 1u : 0u, dataWord};
+        const protocol::BlockOrder header{handleNumber(host), quiet ? 1u : 0u, dataWord};
         std::vector<char> order(sizeof header + bytes.size());
         std::memcpy(order.data(), &header, sizeof header);
         if (!bytes.empty()) std::memcpy(order.data() + sizeof header, bytes.data(), bytes.size());
