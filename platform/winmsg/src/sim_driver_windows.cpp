@@ -21,7 +21,6 @@ namespace {
 const char* const controllerClass = "kelmSimulatedDriverController";
 constexpr DWORD startTimeoutMs = 20000, closeTimeoutMs = 5000;
 
-
 // kelm_sim_driver.exe beside this program, unless KELM_SIM_DRIVER names another.
 std::string driverProgram() {
     char path[MAX_PATH] = {};
