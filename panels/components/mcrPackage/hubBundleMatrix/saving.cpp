@@ -31,7 +31,7 @@ void hubBundleMatrix::packageRead(const kelm_string& text) {
 // Writing before the package has been read back would put the 19 zeros of the load (or a
 // half-filled copy) over the package.
 bool hubBundleMatrix::mayWritePackage(const char* what) {
-    if (bPackageRead && slPackage.isLoaded()) {
+    if (!bLoadDue && bPackageRead && slPackage.isLoaded()) {
         if (bNotSavedShown) {
             put("text", "", "LBL_SAVE");
             bNotSavedShown = false;
