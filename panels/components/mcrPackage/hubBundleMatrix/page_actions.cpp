@@ -61,7 +61,8 @@ void hubBundleMatrix::setAutoNaming(bool on) {
 }
 
 // The whole title record becomes "<first>+<second> - <third>" of the package's audio ports; the
-// names are cleaned like typed fields, so that a '|' in a name cannot make extra fields.
+// names are cleaned like typed fields, so that a '|' in a name cannot make extra fields, and the
+// title is cut to what comes back whole in the title slot's revertive.
 void hubBundleMatrix::radioAutoTitle() {
     if (!mayWriteForPackage("RADIO_AUTO", true)) {
         return;
@@ -81,7 +82,7 @@ void hubBundleMatrix::radioAutoTitle() {
                                   .arg(PackageTitleRecord::cleanField(first))
                                   .arg(PackageTitleRecord::cleanField(second))
                                   .arg(PackageTitleRecord::cleanField(third));
-    infoWrite(device, title, iPkgSlot, false);
+    infoWrite(device, title.left(PackageTitleRecord::maxLength), iPkgSlot, false);
 }
 
 void hubBundleMatrix::watchOnDesk() {
