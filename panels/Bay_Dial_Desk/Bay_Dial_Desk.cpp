@@ -242,6 +242,13 @@ void Bay_Dial_Desk::dialNumber() {
         return;
     }
 
+    // The codec's button reads the number back from the slot: a number that a revertive cannot
+    // bring back whole is not dialled at all.
+    if (dialString.length() > revertiveTextLimit) {
+        debug("Bay_Dial_Desk number not dialled: %1 characters, longer than a slot gives back (%2)",
+              kelm_string(dialString.length()), kelm_string(revertiveTextLimit));
+        return;
+    }
     // The number goes before the dial command, or the codec would dial the previous one.
     if (!canWrite(numberSlot, "NumberDialled") || !canWrite(dialSlot, "Dial")) {
         return;

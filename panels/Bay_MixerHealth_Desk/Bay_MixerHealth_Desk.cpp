@@ -188,6 +188,13 @@ void Bay_MixerHealth_Desk::handleCuePopup(const kelm_string& id, const kelm_stri
     } else if (id == "Take_Cue") {
         kelm_string source;
         routerName(device, 2, cueSourceIndex, source);
+        // The cue slot is read back and looked up by name: a name that a revertive cannot bring
+        // back whole would leave the cue naming nothing.
+        if (source.length() > revertiveTextLimit) {
+            debug("Bay_MixerHealth_Desk >>>>>> cue source %1 not taken: its name is longer than %2 characters",
+                  kelm_string(cueSourceIndex), kelm_string(revertiveTextLimit));
+            return;
+        }
         infoWrite(device, source, cueSlot, false);
     }
 }

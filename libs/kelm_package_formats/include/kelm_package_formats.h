@@ -132,8 +132,9 @@ public:
     // The end date with every '-' made a blank ("15-Dec-2024" gives "15 Dec 2024").
     kelm_string endDateWithBlanks() const;
 
-    // The longest record a slot keeps whole.
-    static constexpr int maxLength = 256;
+    // The longest record that comes back whole: a revertive's text holds 255 characters and its
+    // NUL.
+    static constexpr int maxLength = 255;
     // An operator's text made fit for one field: '|' (the separator) becomes '/', and an
     // apostrophe (which would end the quoted command argument) becomes '`'.
     static kelm_string cleanField(const kelm_string& text);

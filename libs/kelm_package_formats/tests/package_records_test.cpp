@@ -90,11 +90,11 @@ TEST(PackageTitleRecordWrite, ShortensTheLongestFieldsToFitTheSlot) {
     kelm_stringlist fields;
     fields << std::string(200, 't') << "circuit" << std::string(100, 's') << "" << "4711";
     const kelm_string record = PackageTitleRecord::compose(fields);
-    EXPECT_EQ(record.length(), PackageTitleRecord::maxLength);
+    EXPECT_EQ(record.length(), 255) << "a revertive's text holds 255 characters and its NUL";
     const PackageTitleRecord read(record);
     EXPECT_EQ(read.circuit(), "circuit");
     EXPECT_EQ(read.bookingNumber(), "4711");
-    EXPECT_EQ(read.item(0).length() + read.item(2).length(), 256 - 7 - 7 - 4);
+    EXPECT_EQ(read.item(0).length() + read.item(2).length(), 255 - 7 - 7 - 4);
 }
 
 TEST(SourceFormatRecordWrite, RoundTripsBothCodes) {

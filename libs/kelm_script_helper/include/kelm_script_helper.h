@@ -170,6 +170,9 @@ public:
     void infoUnregister(int device);
     // Texts over 256 characters are still sent, after a debug line.
     void infoWrite(int device, const kelm_string& text, int index, bool flag);
+    // The longest slot text that comes back whole in a revertive, whose record holds the text
+    // and its NUL: a text written to be read back must not be longer.
+    static constexpr int revertiveTextLimit = kelm_revertive_record::textCapacity - 1;
 
     // ---- GPIs ---------------------------------------------------------------------------------
     void gpiRegister(int device, int first, int last, bool add = false);

@@ -141,30 +141,34 @@ TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounc
 #endif
 }
 
-TEST_F(LinkTest, RoutesCommandsAndReadsTravelAsCopyDataBlocks) {
-    link->connectDriver('R', 12, 1);
-    driver->clearRequests();
-    link->routeCrosspoint(12, 7, 5, "FULL", 0);
-    link->sendCommand("IW 3 'x' 1 0");
-    EXPECT_THAT(driver->commands(), ElementsAre("RC 12 5 7 'FULL' 0", "IW 3 'x' 1 0"));
-
+// The same requests and answers in the copy-data mode and in the interface-library mode.
+TEST_F(LinkTest, RoutesCommandsAndReadsInBothSendingModes) {
     driver->slots[7] = "12";
-    int value = -1;
-    std::string content;
-    link->readSlot(7, &value, &content);
-    EXPECT_EQ(value, 12);
-    EXPECT_EQ(content, "12");
-    link->readSlot(8, &value, &content);
-    EXPECT_EQ(value, 0);
-    EXPECT_EQ(content, "");
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode == 1 ? "copy-data mode" : "interface-library mode");
+        link->connectDriver('R', 12, mode);
+        driver->clearRequests();
+        link->routeCrosspoint(12, 7, 5, "FULL", 0);
+        link->sendCommand("IW 3 'x' 1 0");
+        EXPECT_THAT(driver->commands(), ElementsAre("RC 12 5 7 'FULL' 0", "IW 3 'x' 1 0"));
 
-    // A read that reaches no driver gives nothing, not the last reply of another driver.
-    link->readSlot(7, &value, &content);
-    driver->gone();
-    link->connectDriver('G', 99, 1);
-    link->readSlot(7, &value, &content);
-    EXPECT_EQ(value, 0);
-    EXPECT_EQ(content, "");
+        int value = -1;
+        std::string content;
+        link->readSlot(7, &value, &content);
+        EXPECT_EQ(value, 12);
+        EXPECT_EQ(content, "12");
+        link->readSlot(8, &value, &content);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(content, "");
+
+        // A read that reaches no driver gives nothing, not the last reply of another driver.
+        link->readSlot(7, &value, &content);
+        driver->gone();
+        link->connectDriver('G', 99, mode);
+        link->readSlot(7, &value, &content);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(content, "");
+    }
 }
 
 TEST_F(LinkTest, DriverGoneSilencesTheLinkButKeepsItsState) {

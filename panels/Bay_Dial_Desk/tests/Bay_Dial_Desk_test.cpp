@@ -206,6 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"KeyedPinThenKeyedNumber", "0", "", nullptr, {"Mnumber=4321", "Mnumber=020799"}, "5020799"}),
     [](const ::testing::TestParamInfo<DialCase>& info) { return std::string(info.param.name); });
 
+// The codec button reads the number back from its slot: a number that could not come back whole
+// in a revertive is not dialled.
+TEST(BayDialDeskDialString, TooLongToComeBackIsNotDialled) {
+    Desk desk(isdnSite("0", "9876"));
+    desk.fromChild("DATABASE", "Dnumber=" + std::string(251, '1'));  // 256 with prefix and PIN
+    desk.screen->takeSent();
+    ASSERT_TRUE(desk.screen->click("1", "Dial"));
+    EXPECT_THAT(desk.writes(), IsEmpty());
+    EXPECT_THAT(desk.screen->debug(), Contains(HasSubstr("not dialled")));
+
+    desk.fromChild("DATABASE", "Dnumber=" + std::string(250, '1'));  // 255: dialled
+    ASSERT_TRUE(desk.screen->click("1", "Dial"));
+    EXPECT_THAT(desk.writes(), ElementsAre("IW 30 '59876" + std::string(250, '1') + "' 6 0", "IW 30 'DIAL' 5 0"));
+}
+
 TEST(BayDialDeskLines, NoPinLineAndDefaultPinAreShown) {
     Desk withDefault(isdnSite("0,-1", "9876"));
     EXPECT_EQ(withDefault.text("PIN"), "****");

@@ -176,6 +176,21 @@ TEST(MixerHealthDesk, CueSourcePopupChoosesAndFollowsItsCue) {
     EXPECT_FALSE(screen.panelShown("3"));
 }
 
+// The cue slot is read back by name: a name that could not come back whole is not taken.
+TEST(MixerHealthDesk, ACueSourceNameTooLongToComeBackIsNotTaken) {
+    TestHost host(deskSite().name(desk, 2, 3, std::string(256, 'X')).build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.click("1", "Cue1_Change"));
+    screen.child("CUE_LIST", "3").emit("index=3");
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.click("3", "Take_Cue"));
+    host.runUntilIdle();
+    EXPECT_THAT(deskWrites(screen), IsEmpty());
+    EXPECT_THAT(screen.debug(), Contains(::testing::HasSubstr("not taken")));
+    EXPECT_EQ(screen.property("1", "Tally_Cue1", "text"), "Microphone 1");
+}
+
 TEST(MixerHealthDesk, WithoutTheDeskSettingEverythingGoesToDeviceZero) {
     TestHost host(SiteBuilder().build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);

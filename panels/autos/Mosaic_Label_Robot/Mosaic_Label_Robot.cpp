@@ -105,9 +105,9 @@ void Mosaic_Label_Robot::revertiveCallback(revertiveNotify* notify) {
         else if (index > TempLabelSlots::flagOffset && index <= TempLabelSlots::flagSlot(inputCount))
             flagChanged(index - TempLabelSlots::flagOffset, text);
     } else if (device == routerDevice) {
-        crosspoint(routerDestinations, routerSource, index, text);
+        crosspoint(routerDestinations, index, text);
     } else if (device == combinerDevice) {
-        crosspoint(combinerDestinations, combinerSource, index, text);
+        crosspoint(combinerDestinations, index, text);
     }
 }
 
@@ -149,13 +149,11 @@ void Mosaic_Label_Robot::flagChanged(int input, const kelm_string& text) {
     }
 }
 
-// Matched by number and only among inputs fed from that router, so that "012" still finds
-// destination 12 and the "0" kept for inputs fed otherwise never matches destination 0.
-void Mosaic_Label_Robot::crosspoint(const kelm_stringlist& destinations, const char* type, int destination,
-                                    const kelm_string& text) {
-    int position = -1;
-    for (int i = 0; i < inputCount && position < 0; ++i)
-        if (sourceTypes[i] == type && destinations[i].toInt() == destination) position = i;
+// The destination is looked for as decimal text among the entries as configured, the first one
+// in configuration order: "012" is not destination 12, and the "0" kept for an input fed
+// otherwise is an entry like the others.
+void Mosaic_Label_Robot::crosspoint(const kelm_stringlist& destinations, int destination, const kelm_string& text) {
+    const int position = destinations.find(kelm_string(destination));
     if (position < 0 || !tx) return;
     const int input = position + 1;
     const kelm_string name = labelName(TempLabelSlots::inputNameDatabase, input);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +32,12 @@ std::vector<std::string> findFiles(const std::string& pattern) {
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_PERIOD) == 0) names.push_back(name);
+        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
+        // Files only, as the Windows search is used: a folder whose name matches is none.
+        struct stat info {};
+        const std::string path = (folder == "/" ? folder : folder + "/") + name;
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        names.push_back(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());

@@ -54,9 +54,11 @@ TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
     EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
 }
 
-TEST(Win32Files, FindsMatchingFilesSortedByName) {
+TEST(Win32Files, FindsMatchingFilesSortedByNameAndNoFolders) {
     TemporaryFolder folder;
     for (const char* name : {"b.kelm_ui", "a.kelm_ui", "c.txt", "a.kelm_ui.bak"}) folder.write(std::string("layouts/") + name, "");
+    // A folder whose name matches is no file.
+    folder.write("layouts/old.kelm_ui/inside.kelm_ui", "");
     EXPECT_EQ(kelm_win32::findFiles(folder.string() + "/layouts/*.kelm_ui"),
               (std::vector<std::string>{"a.kelm_ui", "b.kelm_ui"}));
     EXPECT_TRUE(kelm_win32::findFiles(folder.string() + "/missing/*.kelm_ui").empty());

@@ -1,5 +1,4 @@
-// The Linux stand-in for libraries loaded by name, and the interface library over the stand-in's
-// windows.
+// The Linux stand-in for libraries loaded by name.
 #include "kelm_winlib.h"
 
 #include <algorithm>
@@ -72,14 +71,3 @@ int loadedLibraryCount() {
 }
 
 }  // namespace kelm_winmsg
-
-namespace kelmif32 {
-
-LRESULT ordinal1(HWND, WPARAM, LPARAM) { return 0; }
-
-// All windows share one process here, so the driver reads (and fills) the buffer in place.
-int ordinal2(HWND driverWindow, UINT message, WPARAM wParam, char* buffer, int, int) {
-    return static_cast<int>(SendMessageA(driverWindow, message, wParam, reinterpret_cast<LPARAM>(buffer)));
-}
-
-}  // namespace kelmif32

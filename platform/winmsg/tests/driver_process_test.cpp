@@ -82,39 +82,3 @@ TEST(DriverProcess, EndsInTheMiddleOfARequestWithoutAnAnswer) {
 }
 
 }  // namespace
-
-namespace {
-
-std::vector<std::string> hookCalls;
-LRESULT CALLBACK countingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER + 1) return 7;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-TEST(WindowLayer, HooksSeeTheWindowsOfThisThreadAndCreationCanBeRefused) {
-    hookCalls.clear();
-    kelm_winmsg::setWindowHooks({[](HWND) { hookCalls.push_back("created"); },
-                                 [](HWND) { hookCalls.push_back("destroyed"); },
-                                 [](HWND) { hookCalls.push_back("entering"); },
-                                 [](HWND) { hookCalls.push_back("leaving"); }});
-    kelm_winmsg::registerWindowClass("windowLayerTest", &countingProcedure);
-    const HWND window = kelm_winmsg::createWindow("windowLayerTest", HWND_MESSAGE, nullptr);
-    ASSERT_TRUE(IsWindow(window));
-    hookCalls.clear();
-    EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), 7);
-    EXPECT_EQ(hookCalls, (std::vector<std::string>{"entering", "leaving"}));
-    PostMessageA(window, WM_USER + 2, 0, 0);
-    EXPECT_EQ(kelm_winmsg::pumpPostedMessages(), 1);
-    DestroyWindow(window);
-    EXPECT_EQ(hookCalls.back(), "destroyed");
-    kelm_winmsg::setWindowHooks({});
-
-    kelm_winmsg::setCreateWindowFails(true);
-    EXPECT_EQ(kelm_winmsg::createWindow("windowLayerTest", HWND_MESSAGE, nullptr), nullptr);
-    kelm_winmsg::setCreateWindowFails(false);
-    const HWND again = kelm_winmsg::createWindow("windowLayerTest", HWND_MESSAGE, nullptr);
-    EXPECT_TRUE(IsWindow(again));
-    DestroyWindow(again);
-}
-
-}  // namespace

@@ -17,15 +17,17 @@ using ::testing::IsEmpty;
 const char* const folder = "autos/Mosaic_Label_Robot";
 const int mv = 50, labels = 51, router = 12, combiner = 13, mixer = 14;
 
-Site labelSite() {
+// Inputs 1 to 5 named Cam1 to Cam5, fed as the entries say ("R<n>" combiner destination n, any
+// other text but "0" a router destination).
+Site labelSite(const std::vector<std::string>& sources = {"7", "7", "R12", "09", "0"}) {
     SiteBuilder site;
     site.instance("mv", mv).instance("labels", labels).instance("rtr", router).instance("comb", combiner).instance("mix", mixer);
     for (const auto& member : std::vector<std::pair<std::string, std::string>>{
              {"Kaleido", "mv"}, {"TempLabels", "labels"}, {"Router", "rtr"}, {"Combiner", "comb"}, {"Mixer", "mix"}})
         site.config("instances.auto2." + member.first, {{"instance", member.second}});
-    site.databaseSize(mv, 1, 5).databaseSize(mixer, 1, 8);
-    site.names(labels, 2, 1, {"Cam1", "Cam2", "Cam3", "Cam4", "Cam5"});
-    site.names(labels, 3, 1, {"7", "7", "R12", "09", "0"});
+    site.databaseSize(mv, 1, static_cast<int>(sources.size())).databaseSize(mixer, 1, 8);
+    for (size_t i = 1; i <= sources.size(); ++i) site.name(labels, 2, static_cast<int>(i), "Cam" + std::to_string(i));
+    site.names(labels, 3, 1, sources);
     site.name(labels, 4, 7, "5");
     site.driver(mv, DriverKind::Multiviewer);
     return site.build();
@@ -80,8 +82,39 @@ TEST_F(LabelAutomatic, CrosspointsRelabelTheFirstInputShowingThem) {
     EXPECT_THAT(written[0], ::testing::StartsWith("IW 50 'Cam1-"));
     EXPECT_THAT(automatic.property("1", "LBL_RTR_REVERTIVE", "text"), ::testing::StartsWith("MV input 1 label=Cam1-"));
 
-    host.setCrosspoint(router, 9, 4);  // entered as "09"
-    EXPECT_THAT(writes(automatic), ElementsAre(::testing::StartsWith("IW 50 'Cam4-")));
+    host.setCrosspoint(router, 9, 4);  // entered as "09", which is not "9"
+    EXPECT_THAT(writes(automatic), IsEmpty());
+}
+
+// A revertive's destination is looked for as decimal text among the entries of its device, in
+// configuration order; the "0" of an input fed otherwise is an entry like any other.
+TEST(LabelAutomaticMatch, DestinationsAreFoundAsDecimalTextInConfigurationOrder) {
+    // Router entries: "012", "0", "0", "", "7", "7"; combiner entries: "0", "0", "12", "0", ...
+    TestHost host(labelSite({"012", "0", "R12", "", "7", "7"}));
+    Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
+    automatic.parent("instance=auto2");
+    const struct {
+        int device;
+        int destination;
+        const char* written;  // the label write, or none
+    } cases[] = {
+        {router, 12, nullptr},   // only "012" is there
+        {router, 0, "102"},      // the first "0": input 2, fed by nothing
+        {router, 7, "105"},      // the first of the two inputs showing destination 7
+        {combiner, 12, "103"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.device) + "/" + std::to_string(c.destination));
+        automatic.takeSent();
+        host.setCrosspoint(c.device, c.destination, 3);
+        host.runUntilIdle();
+        const auto written = WithPrefix(automatic.takeSent(), "IW 50 ");
+        if (c.written) {
+            EXPECT_THAT(written, ElementsAre(::testing::EndsWith(std::string("' ") + c.written + " 0")));
+        } else {
+            EXPECT_THAT(written, IsEmpty());
+        }
+    }
 }
 
 TEST_F(LabelAutomatic, TemporaryLabelsFollowTheirFlag) {

@@ -169,7 +169,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
         if (value != sInstance) {
             sInstance = value;
             iPkgDevice = lookupDevice(sInstance);
-            bPackageRead = false;
+            packageChanged();
             timerStart(loadTimer, loadDelay);
         }
     } else if (command == "myParam") {
@@ -181,8 +181,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
             debug("BundleMatrix:: >>>> Pkg Index '%1' refused: not a package number", value);
         } else {
             iPkgSlot = slot;
-            // Until the new package is loaded and read, the working copy is another package's.
-            bPackageRead = false;
+            packageChanged();
             debug("BundleMatrix:: >>>> Pkg Index is %1", kelm_string(iPkgSlot));
             timerStart(loadTimer, loadDelay);
         }
@@ -190,6 +189,8 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
         if (value.toInt() != iPac) {
             iPac = value.toInt();
             debug("BundleMatrix:: >>>> Pkg Type is %1", kelm_string(iPac));
+            // The kind takes effect at the next load; until then the page shows the other kind.
+            packageChanged();
         }
     } else if (command == "SceTitle") {
         if (value != sSceTitle) {
@@ -254,16 +255,19 @@ void hubBundleMatrix::revertiveCallback(revertiveNotify* notify) {
     const kelm_string text = notify->text();
     // Devices the page has not looked up yet match nothing.
     auto is = [device](int member) { return member != unset && device == member; };
+    // The new package's records before its load (the page may still be registered there from
+    // an earlier visit) would land on the package shown now; the load asks for them again.
+    const bool ownRecord = !bLoadDue && index == iPkgSlot;
 
-    if (is(iPkgDevice) && index == iPkgSlot) {
+    if (is(iPkgDevice) && ownRecord) {
         packageRead(text);
-    } else if (is(iSceTitleDevice) && index == iPkgSlot && iPac == 0) {
+    } else if (is(iSceTitleDevice) && ownRecord && iPac == 0) {
         showTitleRecord(text);
-    } else if (is(iDstTitleDevice) && index == iPkgSlot && iPac == 1) {
+    } else if (is(iDstTitleDevice) && ownRecord && iPac == 1) {
         showTitleRecord(text);
     } else if (is(iSceFormatDevice) && iFormatSlot != unset && index == iFormatSlot) {
         showSourceFormat(text);
-    } else if (is(iScePtiDevice) && index == iPkgSlot) {
+    } else if (is(iScePtiDevice) && ownRecord) {
         sScePtiText = text;
         showScePti(sScePtiText);
     } else if (is(iAutoTitleDevice) && iAutoNpSlot != unset && index == iAutoNpSlot) {
@@ -291,7 +295,7 @@ bool hubBundleMatrix::revertiveOfMab(const revertiveNotify& revertive) {
         put("text", kelm_string(40 - value), "LBL_FREEMAB");
     } else if (iMAB != 0 && slot == iMAB) {
         mabStatus(value);
-    } else if (iPkgSlot <= 80 && isSourcePackage() && slot == iPkgSlot + 3000) {
+    } else if (!bLoadDue && iPkgSlot <= 80 && isSourcePackage() && slot == iPkgSlot + 3000) {
         debug("hubBundleMatrix >>>>> Revertive is %1, iMAB is %2 & iMABinPkg is %3", kelm_string(slot),
               kelm_string(iMAB), kelm_string(value));
         packageMab(value);

@@ -41,6 +41,8 @@ private:
 
     // ---- loading (package_load.cpp) ----
     void loadPackage();
+    void packageChanged();
+    bool mayWriteForPackage(const char* key, bool usesLevels);
     void lookUpDevices();
     void resetPageState();
     void showDeskMonitor();
@@ -180,6 +182,9 @@ private:
     // Levels reported by a row or given a port since the load; the package slot's own text
     // fills the others, so items that no row shows keep what the package held.
     std::set<int> levelsSinceLoad;
+    // The package number, kind or infodriver changed and the load for it has not run yet: the
+    // page still shows the package before, and nothing of it may be written.
+    bool bLoadDue = false;
     // The package slot has been read since the load: only then may the page write it.
     bool bPackageRead = false;
     bool bNotSavedShown = false;

@@ -224,7 +224,7 @@ void hubBundleMatrix::stepPackage(int step) {
         slot = last;
     }
     iPkgSlot = slot;
-    bPackageRead = false;
+    packageChanged();
     timerStart(loadTimer, loadDelay);
 }
 

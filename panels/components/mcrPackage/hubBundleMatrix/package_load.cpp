@@ -19,6 +19,7 @@ const int devicesLastPackage = 80;
 }  // namespace
 
 void hubBundleMatrix::loadPackage() {
+    bLoadDue = false;
     infoRegistered.clear();
     lookUpDevices();
     resetPageState();
@@ -50,6 +51,27 @@ void hubBundleMatrix::loadPackage() {
 
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Device_Groups");
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
+}
+
+// From a change of package number, kind or infodriver until the load for it, the page shows the
+// package before: its labels, title and working copy are that package's. Nothing of it may be
+// written, and nothing counts as read, until the load has asked for the new package's records.
+void hubBundleMatrix::packageChanged() {
+    bLoadDue = true;
+    bPackageRead = false;
+    bTitleRead = false;
+}
+
+// The keys that write for the shown package (title, automatic title and naming, format, queue)
+// do nothing but this debug line while a load is due, and those that use the level list also
+// until the page has read the package slot.
+bool hubBundleMatrix::mayWriteForPackage(const char* key, bool usesLevels) {
+    if (!bLoadDue && (!usesLevels || bPackageRead)) {
+        return true;
+    }
+    debug("BundleMatrix:: >>>> %1 refused: package %2 not loaded and read yet, nothing written", key,
+          kelm_string(iPkgSlot));
+    return false;
 }
 
 void hubBundleMatrix::lookUpDevices() {

@@ -31,6 +31,9 @@ bool hubBundleMatrix::actionEvent(const kelm_string& id) {
 }
 
 void hubBundleMatrix::addToQueue() {
+    if (!mayWriteForPackage("ADDTO_Q", true)) {
+        return;
+    }
     const int first = slPackage.item(cleanFeedItem1).toInt();
     const int second = slPackage.item(cleanFeedItem2).toInt();
     if (sScePtiSelection.isEmpty() || iCombinerDevice == unset || iCfqControlDevice == unset) {
@@ -47,6 +50,9 @@ void hubBundleMatrix::addToQueue() {
 }
 
 void hubBundleMatrix::setAutoNaming(bool on) {
+    if (!mayWriteForPackage(on ? "AUTONP_ON" : "AUTONP_OFF", false)) {
+        return;
+    }
     if (iAutoTitleDevice == unset || iAutoNpSlot == unset) {
         debug("BundleMatrix:: >>>> automatic naming refused: no naming slot for package %1", kelm_string(iPkgSlot));
         return;
@@ -55,8 +61,12 @@ void hubBundleMatrix::setAutoNaming(bool on) {
 }
 
 // The whole title record becomes "<first>+<second> - <third>" of the package's audio ports; the
-// names are cleaned like typed fields, so that a '|' in a name cannot make extra fields.
+// names are cleaned like typed fields, so that a '|' in a name cannot make extra fields, and the
+// title is cut to what comes back whole in the title slot's revertive.
 void hubBundleMatrix::radioAutoTitle() {
+    if (!mayWriteForPackage("RADIO_AUTO", true)) {
+        return;
+    }
     const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
     if (device == unset || iLawoDevice == unset || iPkgSlot == unset) {
         debug("BundleMatrix:: >>>> RADIO_AUTO: no title device for package kind %1", kelm_string(iPac));
@@ -72,7 +82,7 @@ void hubBundleMatrix::radioAutoTitle() {
                                   .arg(PackageTitleRecord::cleanField(first))
                                   .arg(PackageTitleRecord::cleanField(second))
                                   .arg(PackageTitleRecord::cleanField(third));
-    infoWrite(device, title, iPkgSlot, false);
+    infoWrite(device, title.left(PackageTitleRecord::maxLength), iPkgSlot, false);
 }
 
 void hubBundleMatrix::watchOnDesk() {

@@ -29,17 +29,22 @@ void hubBundleMatrix::packageRead(const kelm_string& text) {
 }
 
 // Writing before the package has been read back would put the 19 zeros of the load (or a
-// half-filled copy) over the package.
+// half-filled copy) over the package. A list longer than a revertive's text (a row's index is
+// kept as the row sent it) would come back cut, to the rows and to every other reader.
 bool hubBundleMatrix::mayWritePackage(const char* what) {
-    if (bPackageRead && slPackage.isLoaded()) {
+    if (slPackage.text().length() > revertiveTextLimit) {
+        debug("BundleMatrix:: >>>> %1 refused: level list of package %2 longer than %3 characters, nothing saved",
+              what, kelm_string(iPkgSlot), kelm_string(revertiveTextLimit));
+    } else if (!bLoadDue && bPackageRead && slPackage.isLoaded()) {
         if (bNotSavedShown) {
             put("text", "", "LBL_SAVE");
             bNotSavedShown = false;
         }
         return true;
+    } else {
+        debug("BundleMatrix:: >>>> %1 refused: package %2 not read back yet, nothing saved", what,
+              kelm_string(iPkgSlot));
     }
-    debug("BundleMatrix:: >>>> %1 refused: package %2 not read back yet, nothing saved", what,
-          kelm_string(iPkgSlot));
     put("text", "NOT SAVED", "LBL_SAVE");
     bNotSavedShown = true;
     return false;

@@ -49,8 +49,10 @@ bool hubBundleMatrix::formatEvent(const kelm_string& id) {
     }
     for (const FormatKey& key : formatKeys) {
         if (id == key.id) {
-            (key.standard ? sStandard : sAspect) = kelm_string(key.code);
-            writeSourceFormat();
+            if (mayWriteForPackage(key.id, false)) {
+                (key.standard ? sStandard : sAspect) = kelm_string(key.code);
+                writeSourceFormat();
+            }
             return true;
         }
     }

@@ -82,6 +82,9 @@ void hubBundleMatrix::clearTitle() {
 // The labels as they stand are the record. Before the package's own record has come back, the
 // labels may still be empty from the load, and saving them would wipe the package's title.
 void hubBundleMatrix::saveTitle() {
+    if (!mayWriteForPackage("SAVE_TITLE", false)) {
+        return;
+    }
     const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
     if (!bTitleRead || device == unset || iPkgSlot == unset) {
         debug("BundleMatrix:: >>>> SAVE_TITLE refused: title of package %1 not read back (device %2)",

@@ -73,6 +73,22 @@ TEST(PackageEditorActions, RadioAutoTitleIsTheWholeRecordWithCleanNames) {
     EXPECT_EQ(slot(host, sceTitle, 3), "MIC/2+MIC 3 - SPK 4");
 }
 
+// Three names of 120 characters make a title of 364: it is cut to what a revertive brings back.
+TEST(PackageEditorActions, RadioAutoTitleFitsARevertive) {
+    const std::string a(120, 'a'), b(120, 'b'), c(120, 'c');
+    TestHost host(packageSite()
+                      .name(lawo, 0, 2, a)
+                      .name(lawo, 0, 3, b)
+                      .name(lawo, 1, 4, c)
+                      .info(sourcePackages, 3, "0,2,0,3,0,4")
+                      .build());
+    Component& page = openPage(host, 0, 3);
+    page.click("1", "RADIO_AUTO");
+    const std::string title = (a + "+" + b + " - " + c).substr(0, 255);
+    EXPECT_EQ(slot(host, sceTitle, 3), title);
+    EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), title) << "the title read back";
+}
+
 TEST(PackageEditorActions, DeskMonitorGetsThePackage) {
     TestHost host(packageSite().build());
     Component& page = openPage(host, 0, 3);

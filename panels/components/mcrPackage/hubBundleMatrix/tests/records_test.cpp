@@ -65,6 +65,18 @@ TEST(PackageEditorTitle, TitleKeysKeyboardAndSaveWriteACleanRecord) {
     EXPECT_EQ(slot(host, dstTitle, 4), "|||||||");
 }
 
+// A revertive's text holds 255 characters: a longer record would come back with its end cut off.
+TEST(PackageEditorTitle, ALongTitleIsShortenedSoTheRecordComesBackWhole) {
+    TestHost host(packageSite().info(sceTitle, 3, "Old|C1|CAM 1|TX|4711|1200|1300|15-Dec-2024").build());
+    Component& page = openPage(host, 0, 3);
+    page.click("1", "BTN_TITLE");
+    page.type("1", "PAC_Keyboard", std::string(250, 'T'));
+    page.click("1", "SAVE_TITLE");
+    EXPECT_EQ(slot(host, sceTitle, 3).size(), 255u);
+    EXPECT_THAT(titleTexts(page), ElementsAre(std::string(255 - 7 - 32, 'T'), "C1", "CAM 1", "TX", "4711", "1200",
+                                              "1300", "15-Dec-2024"));
+}
+
 TEST(PackageEditorTitle, NoTitleIsWrittenWithoutATitleDevice) {
     TestHost host(packageSite().build());
     Component& page = createPage(host);

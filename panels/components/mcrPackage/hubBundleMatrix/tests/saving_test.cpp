@@ -66,6 +66,22 @@ TEST(PackageEditorSave, SavesBeforeThePackageIsReadAreRefused) {
     EXPECT_EQ(slot(host, sourcePackages, 4), packageText({{0, 9}, {1, 9}, {2, 9}}));
 }
 
+// A row's index is kept as the row sent it; a list that a revertive could not bring back whole
+// is not written.
+TEST(PackageEditorSave, ALevelListTooLongToComeBackIsNotSaved) {
+    TestHost host(packageSite().info(sourcePackages, 3, packageA).build());
+    Component& page = openPage(host, 0, 3);
+    page.forceEvent("1", "Audio_A2", "index=3," + std::string(240, '0') + "5");
+    host.runUntilIdle();
+    page.takeSent();
+    page.click("1", "SAVE_ONLY");
+    page.press("1", "SAVE_ASSERT");
+    page.release("1", "SAVE_ASSERT");
+    EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
+    EXPECT_EQ(slot(host, sourcePackages, 3), packageA);
+    EXPECT_EQ(page.property("1", "LBL_SAVE", "text"), "NOT SAVED");
+}
+
 TEST(PackageEditorSave, SaveAssertHeldRoutesThePackageToItsDestinations) {
     for (Delivery mode : {Delivery::Queued, Delivery::Nested}) {
         SCOPED_TRACE(modeName(mode));

@@ -1,9 +1,11 @@
-// The interface library on Windows. The driver lives in another process, so a request and its
-// buffer travel as a text copy-data block, and the driver's reply comes back to a message-only
-// window of the library's own, which copies it into the caller's buffer.
+// The interface library over the window layer, the same on Linux and Windows. A driver may live
+// in another process, so a request and its buffer travel as a text copy-data block, and the
+// driver's reply comes back to a message-only window of the library's own, which copies it into
+// the caller's buffer.
 #include "kelm_winlib.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -34,7 +36,7 @@ LRESULT CALLBACK replyProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }
 
 HWND replyWindow() {
-    static thread_local HWND window = nullptr;
+    static thread_local HWND window{};
     if (window && IsWindow(window)) return window;
     kelm_winmsg::registerWindowClass("kelmif32ReplyWindow", &replyProcedure);  // once for the program
     window = kelm_winmsg::createWindow("kelmif32ReplyWindow", HWND_MESSAGE, nullptr);
@@ -51,12 +53,14 @@ int ordinal2(HWND driverWindow, UINT message, WPARAM wParam, char* buffer, int, 
     if (!buffer || length <= 0 || !IsWindow(driverWindow)) return 0;
     char text[textBlockSize] = {};
     for (int i = 0; i < length && i < static_cast<int>(textBlockSize) - 1 && buffer[i]; ++i) text[i] = buffer[i];
-    COPYDATASTRUCT block{(static_cast<ULONG_PTR>(message & 0xFFFF) << 16) | (wParam & 0xFFFF), textBlockSize, text};
+    COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (wParam & 0xFFFF), textBlockSize,
+                         text};
     PendingReply reply{buffer, length, 0};
     PendingReply* outer = pending;
     pending = &reply;
     const HWND own = replyWindow();
-    const LRESULT sent = SendMessageA(driverWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(own), reinterpret_cast<LPARAM>(&block));
+    const LRESULT sent =
+        SendMessageA(driverWindow, WM_COPYDATA, kelm_winmsg::handleWord(own), reinterpret_cast<LPARAM>(&block));
     pending = outer;
     return reply.value ? reply.value : static_cast<int>(sent);
 }
