@@ -40,7 +40,6 @@ Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
       combinerDevice(0),
       remoteCombinerDevice(0),
       titleDevice(0),
-      titleSlots(0),
       cfqControlDevice(0),
       workstation(0),
       groupNamesDatabase(8),
@@ -71,8 +70,7 @@ void Bay_Routing_Desk::startUp() {
     controlHide(mainPanel, "MR_CFQ");
 
     titleDevice = lookupDevice("Q7_Rtr_ScePkgTitleID");
-    titleSlots = getDatabaseSize(titleDevice, 1);
-    infoRegister(titleDevice, 1, titleSlots, false);
+    infoRegister(titleDevice, 1, getDatabaseSize(titleDevice, 1), false);
     cfqControlDevice = lookupDevice("Q7_Rtr_CFQControlID");
     workstation = getWorkstation();
 
@@ -366,9 +364,8 @@ void Bay_Routing_Desk::sourceSelected() {
     put("index", index, "Sce_Grid");
     put("source", index, "COMMS");
     put("source", index, "CONSOLE_WATCH");
-    // The host answers polls only inside the registered slots: without a title device, or for
-    // a source beyond them, there is no title to ask for.
-    if (titleDevice > 0 && source >= 1 && source <= titleSlots) {
+    // A memory key whose name the router does not know gives source 0, which has no title slot.
+    if (source >= 1) {
         infoPoll(titleDevice, source, source);
     }
     if (assignMode) {

@@ -43,7 +43,6 @@ private:
     int combinerDevice;
     int remoteCombinerDevice;
     int titleDevice;
-    int titleSlots;  // the title slots registered: 1 to this
     int cfqControlDevice;
     int workstation;
     int groupNamesDatabase;

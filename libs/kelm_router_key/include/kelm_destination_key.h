@@ -161,7 +161,6 @@ private:
     kelm_string destStatesheet(bool selected) const;
 
     bool infodriverMode;
-    bool destRegistered;  // the destination is registered (until the next instance, destination or mode)
     kelm_string destButtonStyle;
     kelm_string destSelectedState;
     kelm_string destUnselectedState;

@@ -42,7 +42,6 @@ DestinationKey::DestinationKey(kelm_client_callback* host, const char* path, Des
       queueSlot(0),
       cleanFeedAllowed(0),
       infodriverMode(false),
-      destRegistered(false),
       destButtonStyle(options.styles.destButtonStyle),
       destSelectedState(options.styles.destSelectedState),
       destUnselectedState(options.styles.destUnselectedState),
@@ -116,9 +115,7 @@ bool DestinationKey::commonParameter(const kelm_string& command, const kelm_stri
     } else if (command == "ParkSource2") {
         parkSource2 = value.toInt();
     } else if (command == "deviceMode") {
-        const bool infodriver = value.lower() == "infodriver";
-        destRegistered = destRegistered && infodriver == infodriverMode;
-        infodriverMode = infodriver;
+        infodriverMode = value.lower() == "infodriver";
         timerStart(registerTimer, options.registerDelay);
     } else if (command == "buttonIndex") {
         if (value.toInt() != destination) {
@@ -180,7 +177,6 @@ void DestinationKey::setInstance(const kelm_string& value) {
     if (routerDevice > 0) {
         routerUnregister(routerDevice);
     }
-    destRegistered = false;
     instance = value;
     routerDevice = lookupDevice(instance);
     keyDebug(":: >>>>>>> instance=%1 device=%2\n", instance, number(routerDevice));
@@ -196,7 +192,6 @@ void DestinationKey::setDestination(const kelm_string& value) {
     if (routerDevice > 0) {
         routerUnregister(routerDevice);
     }
-    destRegistered = false;
     destination = value.toInt();
     keyDebug(":: >>>>>>> iDest is %1\n", number(destination));
     if (destination > 0) {
@@ -317,7 +312,6 @@ void DestinationKey::registerDestination() {
             routerRegister(routerDevice, destination, destination, false);
             routerPoll(routerDevice, destination, destination);
         }
-        destRegistered = true;
     }
     if (highwayDevice > 0 && changedDevice > 0) {
         infoRegister(highwayDevice, destination, destination, false);
@@ -366,11 +360,9 @@ void DestinationKey::destPressed() {
     debug(options.name + "::destPressed: [%1/%2] hostNotify monFollowTally=%3\n", number(destination),
           number(selectedIndex), number(tally));
     hostNotify(kelm_string("monFollowTally=%1").arg(tally));
-    // Only what is registered: a new instance or destination is registered, and polled, when
-    // its timer fires.
-    if (destRegistered && infodriverMode) {
-        infoPoll(routerDevice, destination, destination);
-    } else if (destRegistered) {
+    // The router is asked in both modes. A key never given an instance, or without a
+    // destination, has no router index to ask for.
+    if (routerDevice >= 0 && destination > 0) {
         routerPoll(routerDevice, destination, destination);
     }
     pressed();

@@ -31,6 +31,7 @@ struct SiteOptions {
     const char* room = "R2";           // nullptr: no Delec_Room
     const char* remoteSources = "1";   // nullptr: no MRMSOURCES
     const char* homeGroup = "HOME 7";
+    int titleSlots = 4096;
 };
 
 Site studio(const SiteOptions& o = {}) {
@@ -41,7 +42,7 @@ Site studio(const SiteOptions& o = {}) {
         .instance("MR_Rtr_Combiner", mainRouter)
         .instance("Q7_Rtr_ScePkgTitleID", titles)
         .instance("Q7_Rtr_CFQControlID", queueControl)
-        .databaseSize(titles, 1, 4096)
+        .databaseSize(titles, 1, o.titleSlots)
         .info(titles, 12, "Morning News|C1|OB 3|STUDIO|B77|0900|1000|1 Jan 2024")
         .info(titles, 2097, "Bars")
         .name(studioRouter, 0, 12, "CAM 12")
@@ -215,6 +216,25 @@ TEST(Bay_Routing_DeskSources, APickedSourceReachesTheChildrenAndShowsItsTitle) {
     host.setSlot(titles, 13, "Other|x");
     host.setSlot(titles, 12, "Late News");
     EXPECT_EQ(desk.property("1", "SCE_TITLE", "text"), "Late News");
+}
+
+// Every picked source's title is asked for; the host answers only the slots the screen registered.
+TEST(Bay_Routing_DeskSources, TheTitleIsAskedForBeyondTheRegisteredSlotsToo) {
+    SiteOptions options;
+    options.titleSlots = 100;
+    TestHost host(studio(options));
+    Component& desk = screen(host);
+    desk.takeSent();
+
+    ASSERT_TRUE(desk.click("1", "PARK"));
+    EXPECT_THAT(WithPrefix(desk.takeSent(), "IP "), ElementsAre("IP 30 2097 2097"));
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(desk.path() + ": IP 30 2097 2097"));
+    EXPECT_EQ(desk.property("1", "SCE_TITLE", "text"), "") << "no title comes for a slot not registered";
+
+    desk.child("Sce_Grid").emit("index=12");
+    host.runUntilIdle();
+    EXPECT_THAT(WithPrefix(desk.takeSent(), "IP "), ElementsAre("IP 30 12 12"));
+    EXPECT_EQ(desk.property("1", "SCE_TITLE", "text"), "Morning News");
 }
 
 TEST(Bay_Routing_DeskSources, FixedKeysCarryTheSelectedStatesheetUntilAGridPick) {

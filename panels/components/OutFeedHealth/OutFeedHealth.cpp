@@ -30,7 +30,6 @@ OutFeedHealth::OutFeedHealth(kelm_client_callback* host, const char* path)
       queueDevice2(-1),
       remoteDevice(-1),
       currentDevice(-1),
-      currentSlot(0),
       queueSlot(-1),
       dest(-1),
       remoteQueueSlot(-1),
@@ -129,7 +128,6 @@ void OutFeedHealth::registerLocalQueue() {
         return;
     }
     currentDevice = device;
-    currentSlot = at.slot;
     // A remote queue on the same device keeps its registration beside this one.
     infoRegister(device, at.slot, at.slot, device == remoteDevice && remoteQueueSlot > 0);
     infoPoll(device, at.slot, at.slot);
@@ -151,10 +149,12 @@ void OutFeedHealth::registerRemoteQueue() {
 }
 
 void OutFeedHealth::rePoll() {
-    // Only the slot registered so far: a queue number that has just changed is registered, and
-    // polled, when its timer fires, and the host answers no poll of a slot not registered.
-    if (currentDevice > 0) {
-        infoPoll(currentDevice, currentSlot, currentSlot);
+    // The slot of the queue number held now, also while its registration waits for the timer.
+    // Without a queue number or a known device of the pair there is no slot to ask for.
+    const DevicePairSlot at = splitOverDevicePair(queueSlot, DevicePairRange::openEnded);
+    const int device = at.device == DevicePairSlot::first ? queueDevice1 : queueDevice2;
+    if (at.isValid() && device > 0) {
+        infoPoll(device, at.slot, at.slot);
     }
 }
 

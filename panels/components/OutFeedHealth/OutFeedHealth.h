@@ -33,7 +33,6 @@ private:
     int queueDevice2;
     int remoteDevice;
     int currentDevice;  // the device of the pair the queue slot was registered on
-    int currentSlot;    // the slot registered there
     int queueSlot;
     int dest;
     int remoteQueueSlot;

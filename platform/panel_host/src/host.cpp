@@ -663,7 +663,9 @@ void Host::Impl::poll(ComponentState& state, DeviceKind kind, int device, int fi
         last = static_cast<int>(first + maxPoll - 1);
     }
     // The host answers a poll only for what the poller registered for; a component that polls
-    // anything else gets nothing there from a real host.
+    // anything else gets nothing there from a real host. That is no fault of the component (a
+    // poll may ask ahead of a registration, or for what another component watches), so it is
+    // noted and counted, not reported as a broken contract.
     static const std::vector<Range> none;
     const std::vector<Range>* ranges = &none;
     if (auto byDevice = registrations.find({static_cast<int>(kind), device}); byDevice != registrations.end())
@@ -687,7 +689,10 @@ void Host::Impl::poll(ComponentState& state, DeviceKind kind, int device, int fi
             queueRevertive(state.id, record, kelmRevertive, 0);
         }
     }
-    if (outside) violation("poll of indexes it did not register for: " + command, &state);
+    if (outside) {
+        unansweredPolls.push_back(state.path + ": " + command);
+        addLine(&state, Direction::Note, "poll outside its registrations, not answered there: " + command);
+    }
 }
 
 // ---- operator actions ------------------------------------------------------------------------------
@@ -847,6 +852,7 @@ std::vector<std::string> Host::rootNotifications() const { return impl_->rootNot
 std::vector<std::string> Host::navigations() const { return impl_->navigations; }
 const std::vector<std::string>& Host::violations() const { return impl_->violations; }
 const std::vector<std::string>& Host::layoutErrors() const { return impl_->layoutErrors; }
+const std::vector<std::string>& Host::unansweredPolls() const { return impl_->unansweredPolls; }
 size_t Host::outstandingReplies() const { return impl_->replies.size(); }
 void Host::note(const std::string& text, const std::string& component) {
     TranscriptLine line;

@@ -110,6 +110,7 @@ struct Host::Impl : public DeviceContext {
     Transcript transcript;
     std::vector<std::string> violations;
     std::vector<std::string> layoutErrors;
+    std::vector<std::string> unansweredPolls;
     std::vector<std::string> rootNotifications;
     std::vector<std::string> navigations;
 

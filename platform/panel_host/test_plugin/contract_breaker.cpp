@@ -1,5 +1,5 @@
-// A component that polls what it never registered for once it is given an instance, as a
-// component whose lookup failed might: validate must fail it, though nothing crashes.
+// A component that keeps the host's reply to an instance lookup instead of handing it back, once
+// it is given an instance the host knows: validate must fail it, though nothing crashes.
 #include "kelm_export.h"
 #include "kelm_script_helper.h"
 
@@ -12,7 +12,7 @@ public:
     void revertiveCallback(revertiveNotify*) override {}
     kelm_string parentCallback(parentNotify* notify) override {
         if (notify->command() == "_commands") return "instance=[value]";
-        if (notify->command() == "instance") infoPoll(lookupDevice(notify->value()), 1, 4);
+        if (notify->command() == "instance") sendCommand("SD '" + notify->value() + "'");
         return kelm_string();
     }
     void timerCallback(int) override {}

@@ -61,6 +61,10 @@ public:
             value.split(',', device, count);
             infoRegister(device.toInt(), 1, count.toInt());
             infoPoll(device.toInt(), 1, count.toInt());
+        } else if (command == "peek") {  // peek=<device>,<slot>: poll a slot without registering for it
+            kelm_string device, slot;
+            value.split(',', device, slot);
+            infoPoll(device.toInt(), slot.toInt(), slot.toInt());
         } else if (command == "layout") {
             panelDestroy("1");
             panelShow("1", kelm_string("layouts/") + value + ".kelm_ui");

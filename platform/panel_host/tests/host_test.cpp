@@ -457,16 +457,18 @@ TEST(HostContract, PollsRepliesAndQuotesAreHeldToTheRealHostsRules) {
         return out;
     };
 
-    // Only what the component registered for is answered; the rest of the poll is a fault.
+    // Only what the component registered for is answered; the rest of a poll gets nothing and a
+    // note, and is no fault.
     d.send("IR 28 20 21");
     d.send("IP 28 20 21");
-    EXPECT_EQ(violationsSince(0), "");
+    EXPECT_THAT(host.unansweredPolls(), IsEmpty());
     d.send("IP 28 19 22");
     d.send("GP 7 1 1");
     host.runUntilIdle();
     EXPECT_EQ(d.revertives.size(), 4u) << "19 and 22 and the GPI are not answered";
-    EXPECT_EQ(violationsSince(0), "a: poll of indexes it did not register for: IP 28 19 22\n"
-                                  "a: poll of indexes it did not register for: GP 7 1 1\n");
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre("a: IP 28 19 22", "a: GP 7 1 1"));
+    EXPECT_THAT(host.transcript().text(), HasSubstr("poll outside its registrations, not answered there: GP 7 1 1"));
+    EXPECT_EQ(violationsSince(0), "");
 
     // A text reply must come back before the callback that asked for it returns.
     size_t before = host.violations().size();

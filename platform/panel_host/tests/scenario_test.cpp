@@ -69,6 +69,26 @@ TEST_F(ScenarioTest, TheFirstUnmetExpectationStopsTheRun) {
     }
 }
 
+TEST_F(ScenarioTest, APollOutsideTheRegistrationsIsAnsweredWithNothingAndIsNoFault) {
+    EXPECT_EQ(play("site ..\n"
+                   "create p kelmHostProbe components/hostProbe\n"
+                   "parent p peek=28,1\n"
+                   "expect sent p IP 28 1 1\n"
+                   "parent p return=slotRevertives\n"
+                   "expect answer slotRevertives=0\n"
+                   "parent p slots=28,1\n"
+                   "parent p peek=28,1\n"
+                   "parent p return=slotRevertives\n"
+                   "expect answer slotRevertives=2\n"
+                   "expect no-violations\n"),
+              0)
+        << err_.str();
+    RunOptions options;
+    std::ostringstream out, err;
+    EXPECT_EQ(runScenario(path_, options, out, err), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("poll outside its registrations, not answered there: IP 28 1 1"));
+}
+
 // A site of its own in a temporary folder, with the scenario inside it.
 class ScenarioSiteTest : public ::testing::Test {
 protected:

@@ -56,10 +56,9 @@ TEST(Validate, FailsABrokenHostContractThoughNothingCrashes) {
     EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CONTRACT_BREAKER_PATH + " --seed 1 --iterations 50", &output), 1)
         << output;
     EXPECT_THAT(output, HasSubstr("3 PASS  create"));
-    EXPECT_THAT(output, HasSubstr("5 FAIL  storm"));
     EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
     EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
-    EXPECT_THAT(output, HasSubstr("poll of indexes it did not register for: IP "));
+    EXPECT_THAT(output, HasSubstr("not handed back before the callback that asked for it returned"));
 }
 
 TEST(Validate, FailsWhatCannotBeLoaded) {

@@ -149,6 +149,33 @@ TEST(OutFeedHealthLamp, RegistersOnlyForNewQueueNumbers) {
     EXPECT_EQ(poll.front(), "IP 40 12 12");
 }
 
+// A key sends rePollQ on its press, often right after a new queue number: the poll asks for the
+// new number's slot though its registration waits for the timer, and the host answers nothing yet.
+TEST(OutFeedHealthLamp, RePollAsksForTheQueueNumberHeldNowRegisteredOrNot) {
+    TestHost host(queueSite().info(queue1, 12, "9").info(queue2, 1, "9").build());
+    Component& lamp = host.create(KELM_PLUGIN_PATH, folder);
+    lamp.parent("instance=cfq1");
+    lamp.parent("instance2=cfq2");
+    lamp.parent("Dest=9");
+    lamp.parent("CFQslot=12");
+    host.advance(100);
+    lamp.takeSent();
+
+    lamp.parent("CFQslot=4097");
+    lamp.parent("rePollQ=4097");
+    EXPECT_THAT(WithPrefix(lamp.takeSent(), "IP "), ElementsAre("IP 41 1 1"));
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(lamp.path() + ": IP 41 1 1"));
+    EXPECT_EQ(lampColour(lamp), "#737373");
+    host.advance(100);
+    EXPECT_TRUE(InOrder(lamp.takeSent(), {"IR 41 1 1", "IP 41 1 1"}));
+    EXPECT_EQ(lampColour(lamp), "green");
+
+    // A new destination forgets the queue number: there is no slot to ask for.
+    lamp.parent("Dest=5");
+    lamp.parent("rePollQ=0");
+    EXPECT_THAT(WithPrefix(lamp.takeSent(), "IP "), IsEmpty());
+}
+
 TEST(OutFeedHealthLamp, SaysNoQueueWithoutDeviceOrNumber) {
     const struct {
         const char* instance;

@@ -444,10 +444,11 @@ void hubBundleMatrix::packageMab(int mab) {
     }
 }
 
-// Only the status slots the load registered (1 to the free-count slot) are polled.
+// A MAB's status slot is polled whether or not the load's registration reaches it; a MAB
+// number below 1 (a highway database answering nonsense) names no slot.
 void hubBundleMatrix::pollMabSlot(int slot) {
-    if (slot < 1 || slot > mabFreeCountSlot) {
-        debug("BundleMatrix:: >>>> MAB slot %1 is outside the registered status slots", kelm_string(slot));
+    if (slot < 1) {
+        debug("BundleMatrix:: >>>> MAB %1 names no status slot", kelm_string(slot));
         return;
     }
     infoPoll(iHighwayMgr2Device, slot, slot);

@@ -81,7 +81,6 @@ IpInputRoute ipInputRoute(kelm_script_helper& component, int ipMonDevice, int va
 hubXptConsoleWatch::hubXptConsoleWatch(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path),
       routerDevice(-1),
-      registeredDestinations(-1),
       packageDevice(0),
       highwayDevice(-1),
       changedDevice(0),
@@ -155,7 +154,7 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
         if (value != instance) {
             instance = value;
             routerDevice = lookupDevice(instance);
-            reregister();
+            timerStart(registrationTimer, registrationDelayMs);
         }
     } else if (command == "ScePkgIDinstance") {
         if (value != packageInstance) {
@@ -166,13 +165,11 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
         if (value != highwayInstance) {
             highwayInstance = value;
             highwayDevice = lookupDevice(highwayInstance);
-            reregister();
         }
     } else if (command == "Changedinstance") {
         if (value != changedInstance) {
             changedInstance = value;
             changedDevice = lookupDevice(changedInstance);
-            reregister();
         }
     } else if (command == "IPMoninstance") {
         if (value != ipMonInstance) {
@@ -245,16 +242,8 @@ void hubXptConsoleWatch::timerCallback(int id) {
     }
 }
 
-void hubXptConsoleWatch::reregister() {
-    // A new device is registered, and the positions polled, once the timer fires: until then
-    // there is nothing registered to poll.
-    registeredDestinations = -1;
-    timerStart(registrationTimer, registrationDelayMs);
-}
-
 void hubXptConsoleWatch::registerDevices() {
-    registeredDestinations = getDatabaseSize(routerDevice, 1);
-    routerRegister(routerDevice, 1, registeredDestinations, false);
+    routerRegister(routerDevice, 1, getDatabaseSize(routerDevice, 1), false);
     if (highwayDevice > 0) {
         infoRegister(highwayDevice, 1, flagSlots, false);
     }
@@ -291,18 +280,19 @@ void hubXptConsoleWatch::registerDevices() {
 }
 
 void hubXptConsoleWatch::preparePosition(Position position, int destination) {
-    // The host answers polls only inside the registered ranges: a position without a
-    // destination, or one prepared before the registrations (which prepare every position
-    // again), has nothing to ask for yet.
-    if (destination >= 1 && destination <= registeredDestinations) {
-        routerPoll(routerDevice, destination, destination);
-    }
-    const bool flagsRegistered = registeredDestinations >= 0 && destination >= 1 && destination <= flagSlots;
-    if (highwayDevice > 0 && flagsRegistered) {
-        infoPoll(highwayDevice, destination, destination);
-    }
-    if (changedDevice > 0 && flagsRegistered) {
-        infoPoll(changedDevice, destination, destination);
+    // Every position is asked for, also one prepared before the registrations or beyond them.
+    // A position without a destination (a monitoring position that leaves it out), a router
+    // never named, or a flag device not known has nothing to ask.
+    if (destination >= 1) {
+        if (routerDevice >= 0) {
+            routerPoll(routerDevice, destination, destination);
+        }
+        if (highwayDevice > 0) {
+            infoPoll(highwayDevice, destination, destination);
+        }
+        if (changedDevice > 0) {
+            infoPoll(changedDevice, destination, destination);
+        }
     }
     controlEnable(ownPanel, positionControls[position]);
     if (position == deskVR) {

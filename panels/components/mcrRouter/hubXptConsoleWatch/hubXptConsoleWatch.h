@@ -59,7 +59,6 @@ private:
     void newSource();
 
     // Timers.
-    void reregister();
     void registerDevices();
     void preparePosition(Position position, int destination);
 
@@ -93,7 +92,6 @@ private:
     kelm_string ipMonInstance;
     kelm_string layoutName;
     int routerDevice;
-    int registeredDestinations;  // router destinations registered, 1 to this; -1 before the registrations
     int packageDevice;
     int highwayDevice;
     int changedDevice;

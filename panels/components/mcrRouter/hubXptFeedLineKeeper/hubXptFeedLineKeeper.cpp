@@ -352,7 +352,7 @@ void hubXptFeedLineKeeper::showQueue(const kelm_string& text) {
         textPut("add", destinationName(routerDevice, waiting.toInt()), ownPanel, waitingList);
     }
     if (monitorOn) {
-        pollDeskValues();
+        pollDeskRange();
     }
 }
 
@@ -557,9 +557,24 @@ int hubXptFeedLineKeeper::deskDeviceOfQueue(int* offset) const {
     return second ? deskDevice2 : deskDevice1;
 }
 
+void hubXptFeedLineKeeper::pollDeskRange() {
+    // The slots from the first queue number to the second, on the audio-desk device of the
+    // first. A second number of 0, or one below the first, makes no range: each number is then
+    // asked for alone, as a press of MON does.
+    int offset = 0;
+    const int device = deskDeviceOfQueue(&offset);
+    const int first = queueSlot - offset;
+    const int last = queueSlot2 - offset;
+    if (device > 0 && first > 0 && last >= first) {
+        infoPoll(device, first, last);
+    } else {
+        pollDeskValues();
+    }
+}
+
 void hubXptFeedLineKeeper::pollDeskValues() {
-    // The values of the package's two queue numbers, one slot each (not the range between them,
-    // which may be reversed or thousands of slots long), on the audio-desk device of the first.
+    // The values of the package's two queue numbers, one slot each, on the audio-desk device of
+    // the first.
     int offset = 0;
     const int device = deskDeviceOfQueue(&offset);
     if (device <= 0) {

@@ -64,6 +64,7 @@ private:
     // The audio-desk device that holds the values of the package's queue numbers, and what its
     // slots lie below those numbers.
     int deskDeviceOfQueue(int* offset) const;
+    void pollDeskRange();
     void pollDeskValues();
     kelm_string destinationName(int device, int index);
 

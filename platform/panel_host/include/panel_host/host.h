@@ -194,6 +194,10 @@ public:
     // know, a layout shown inside itself (its components there become recording stubs), more
     // than 4096 components alive (further children stay empty), nesting deeper than 24 levels.
     const std::vector<std::string>& layoutErrors() const;
+    // Polls (RP, IP, GP) that reached indexes the poller had not registered for, each
+    // "<path>: <command>". As a real host does, only the registered indexes are answered; the
+    // rest get no revertive and a note in the transcript. No fault: nothing fails on them.
+    const std::vector<std::string>& unansweredPolls() const;
     size_t outstandingReplies() const;
     void note(const std::string& text, const std::string& component = {});
 

@@ -269,6 +269,32 @@ TEST(bayXptOutKeyDestination, InfodriverModeRegistersTheSlotButShowsNoTally) {
     EXPECT_THAT(WithPrefix(blank.sent(), "IR "), IsEmpty());
 }
 
+// A press asks the router for the destination in either mode, also before the key has
+// registered it; the host answers only what is registered.
+TEST(bayXptOutKeyDestination, APressPollsTheRouterInBothModesRegisteredOrNot) {
+    for (const std::string mode : {"router", "infodriver"}) {
+        SCOPED_TRACE(mode);
+        TestHost host(keySite().info(router, 3, "11").build());
+        Component& key = keyOnDestination3(host, {"deviceMode=" + mode});
+        key.takeSent();
+        ASSERT_TRUE(key.press("1", "dest"));
+        const std::vector<std::string> sent = key.takeSent();
+        EXPECT_TRUE(InOrder(sent, {"RP 5 3 3", "HN 'CFQslot=0'", "HN 'CFQslot2=0'", "TP 'rePollQ=0' '1' 'Queue_State'"}));
+        EXPECT_THAT(WithPrefix(sent, "IP "), IsEmpty());
+        EXPECT_EQ(host.unansweredPolls().size(), mode == "router" ? 0u : 1u);
+    }
+
+    TestHost host(keySite().build());
+    Component& early = host.create(KELM_PLUGIN_PATH, folder);
+    early.parent("instance=rtr");
+    early.parent("buttonIndex=3");
+    ASSERT_TRUE(early.press("1", "dest"));
+    EXPECT_THAT(WithPrefix(early.takeSent(), "RP "), ElementsAre("RP 5 3 3"));
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(early.path() + ": RP 5 3 3"));
+    host.advance(10);
+    EXPECT_EQ(tallyText(early), " SRC 7 ");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(bayXptOutKeySelection, QueueStateEventsGoUpOnlyForTheSelectedKey) {

@@ -254,6 +254,19 @@ TEST(PackageEditorRevertives, MabFreeCountStatusAndPackageMab) {
     EXPECT_FALSE(page.visible("1", "V1_TRACE"));
 }
 
+// A MAB beyond the status slots the load registered is polled all the same; the host answers
+// nothing there, so the status label keeps what it shows.
+TEST(PackageEditorRevertives, AMabBeyondTheRegisteredStatusSlotsIsPolledToo) {
+    TestHost host(packageSite().name(highway1, 6, 4500, "CAM 9").name(highway1, 6, 10000, "9,0").build());
+    Component& page = openPage(host, 0, 3);
+    page.takeSent();
+    host.setSlot(highway2, 3003, "4500");
+    EXPECT_THAT(WithPrefix(page.takeSent(), "IP "), ElementsAre("IP 26 4500 4500"));
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(page.path() + ": IP 26 4500 4500"));
+    EXPECT_THAT(page.child("V1_TRACE").received(), Contains("rtr_source=9"));
+    EXPECT_EQ(page.property("1", "LBL_MABSTATUS", "text"), "");
+}
+
 // Package A (source 3) carries a MAB, a selected level with a picked port and a selected row;
 // package B (destination 4) must show none of it.
 TEST(PackageEditorLoad, NothingOfOnePackageReachesTheNext) {

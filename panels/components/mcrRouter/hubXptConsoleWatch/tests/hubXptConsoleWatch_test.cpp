@@ -31,6 +31,7 @@ const int ipMonitor = 80;
 
 const int fixedDesk = 1;  // a third monitor with one destination, no IP monitors
 const int ipDesk = 2;     // IP third monitor and sidecar
+const int wideDesk = 3;   // monitors beyond the router's destinations and the flag slots
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -50,9 +51,14 @@ SiteBuilder deskSite(int workstation) {
     for (const auto& [id, value] : ip) {
         site.configChild("monitoring_positions.IP", {{"id", id}, {"value", value}});
     }
+    const Entries wide = {{"DeskPackage1", "11"}, {"DeskDelec1", "40"}, {"DeskDelec2", "5000"}};
+    for (const auto& [id, value] : wide) {
+        site.configChild("monitoring_positions.WIDE", {{"id", id}, {"value", value}});
+    }
     site.workstation(workstation)
         .workstationSetting(fixedDesk, "monitoring_position", "FIXED")
         .workstationSetting(ipDesk, "monitoring_position", "IP")
+        .workstationSetting(wideDesk, "monitoring_position", "WIDE")
         .router(router, 32, 32)
         .router(otherRouter, 8, 48, "SMR ", "SMRD ")
         .name(router, 3, 14, "VR MONITOR")
@@ -111,6 +117,34 @@ TEST(hubXptConsoleWatchSetup, RegistersAndPreparesThePositionsTheDeskHas) {
     EXPECT_EQ(desk.property("1", "DELEC_2_TALLY", "text"), "");
     EXPECT_THAT(desk.debug(), Contains("hubXptConsoleWatch  >>>>>> Desk Mon Pkgs are 11, 12, 13, 14, 9, 15, 16, 17"));
     EXPECT_THAT(desk.debug(), Contains("hubXptConsoleWatch >>>>>> Workstation number is 1"));
+}
+
+// Every position is polled on the router and both flag infodrivers, also where the registrations
+// do not reach (the host then answers nothing) and before they are made.
+TEST(hubXptConsoleWatchSetup, PollsEveryPositionRegisteredOrNot) {
+    TestHost host(deskSite(wideDesk).build());
+    Component& desk = deskPanel(host);
+    EXPECT_TRUE(InOrder(desk.sent(), {"RR 5 1 32", "IR 60 1 4096", "IR 61 1 4096", "RP 5 11 11", "IP 60 11 11",
+                                      "IP 61 11 11", "CE '1' 'CONSOLEWATCH_1'", "RP 5 40 40", "IP 60 40 40",
+                                      "IP 61 40 40", "CE '1' 'DELEC_1'", "RP 5 5000 5000", "IP 60 5000 5000",
+                                      "IP 61 5000 5000", "CE '1' 'DELEC_2'"}));
+    const std::string unanswered = desk.path() + ": ";
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(unanswered + "RP 5 40 40", unanswered + "RP 5 5000 5000",
+                                                    unanswered + "IP 60 5000 5000", unanswered + "IP 61 5000 5000"));
+    EXPECT_TRUE(desk.enabled("1", "DELEC_2"));
+
+    // An SD/HD choice before the registration timer prepares the third monitor at once.
+    TestHost early(deskSite(ipDesk).crosspoint(router, 22, 6).build());
+    Component& ipPanel = early.create(KELM_PLUGIN_PATH, folder);
+    for (const char* text : {"HwyMgrinstance=hwy", "Changedinstance=chg", "IPMoninstance=ipmon", "instance=rtr"}) {
+        ipPanel.parent(text);
+    }
+    ipPanel.takeSent();
+    ASSERT_TRUE(ipPanel.click("1", "IPSDHD2"));
+    EXPECT_TRUE(InOrder(ipPanel.takeSent(), {"RP 5 22 22", "IP 60 22 22", "IP 61 22 22", "CE '1' 'CONSOLEWATCH_3'"}));
+    EXPECT_THAT(early.unansweredPolls(), Contains(ipPanel.path() + ": RP 5 22 22"));
+    early.advance(200);
+    EXPECT_THAT(ipPanel.sent(), Contains("RR 5 1 32"));
 }
 
 TEST(hubXptConsoleWatchPress, AQuickTriplePressMakesAMonitorFollowTheSource) {

@@ -19,6 +19,7 @@ using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::Each;
+using ::testing::Eq;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -360,11 +361,19 @@ TEST_F(FeedLineKeeperTest, MonitoringCopiesTheAudioDeskValuesOfBothCleanFeeds) {
     EXPECT_EQ(queueSlot(desk1, 150), "37");
     EXPECT_EQ(queueSlot(desk1, 151), "12");
 
-    // A queue change polls the two values again, not the range between them.
+    // A queue change polls the values again, from the first queue number to the second.
     c.takeSent();
     host.setSlot(queue1, 100, "7");
     host.runUntilIdle();
-    EXPECT_THAT(WithPrefix(c.takeSent(), "IP "), ElementsAre("IP 70 100 100", "IP 70 101 101"));
+    EXPECT_THAT(WithPrefix(c.takeSent(), "IP "), ElementsAre("IP 70 100 101"));
+    EXPECT_EQ(queueSlot(desk1, 150), "37");
+
+    // A package with one clean feed makes no range: its one value is asked for alone.
+    host.setSlot(packages, 3, packageWithQueues(100, 0));
+    host.runUntilIdle();
+    const std::vector<std::string> polls = WithPrefix(c.takeSent(), "IP 70 ");
+    EXPECT_THAT(polls, Contains("IP 70 100 100"));
+    EXPECT_THAT(polls, Each(Eq("IP 70 100 100")));
 
     c.click("1", "MON");
     EXPECT_EQ(prop(c, "MON", "colour.background"), "grey");

@@ -211,6 +211,43 @@ TEST(hubXptOutKeyDestination, InfodriverModeRegistersTheSlotButShowsNoTally) {
     EXPECT_THAT(key.parent("return=all"), ::testing::HasSubstr("deviceMode=Infodriver"));
 }
 
+// A press asks the router for the destination in either mode; in infodriver mode the key never
+// registered the router there, so the host answers nothing and the tally keeps its look.
+TEST(hubXptOutKeyPress, PollsTheRouterForTheDestinationInBothModes) {
+    for (const std::string mode : {"router", "Infodriver"}) {
+        SCOPED_TRACE(mode);
+        TestHost host(keySite().info(router, 3, "11").build());
+        Component& key = keyOnDestination3(host, {"deviceMode=" + mode});
+        const std::string tallyBefore = tallyText(key);
+        key.takeSent();
+        ASSERT_TRUE(key.press("1", "dest"));
+        const std::vector<std::string> sent = key.takeSent();
+        EXPECT_TRUE(InOrder(sent, {"RP 5 3 3", "TP 'index=3' '1' 'vesklabel'", "HN 'CFQslot=0'",
+                                   "TP 'rePollQ=0' '1' 'Queue_State'"}));
+        EXPECT_THAT(WithPrefix(sent, "IP "), IsEmpty());
+        EXPECT_EQ(tallyText(key), tallyBefore);
+        if (mode == "router") {
+            EXPECT_THAT(host.unansweredPolls(), IsEmpty());
+        } else {
+            EXPECT_THAT(host.unansweredPolls(), ElementsAre(key.path() + ": RP 5 3 3"));
+        }
+    }
+}
+
+TEST(hubXptOutKeyPress, APressBeforeTheRegistrationPollsAllTheSame) {
+    TestHost host(keySite().build());
+    Component& key = host.create(KELM_PLUGIN_PATH, folder);
+    key.parent("instance=rtr");
+    key.parent("buttonIndex=3");
+    ASSERT_TRUE(key.press("1", "dest"));
+    EXPECT_THAT(WithPrefix(key.takeSent(), "RP "), ElementsAre("RP 5 3 3"));
+    EXPECT_THAT(host.unansweredPolls(), ElementsAre(key.path() + ": RP 5 3 3"));
+
+    host.advance(10);
+    EXPECT_TRUE(InOrder(key.takeSent(), {"RR 5 3 3", "RP 5 3 3"}));
+    EXPECT_EQ(tallyText(key), " SRC 7 ");
+}
+
 TEST(hubXptOutKeyPackages, QueueSlotAndCleanFeedFromThePackageLists) {
     TestHost host(keySite()
                       .info(sourcePackages, 7, "0,0,0,0,0,44,45")
