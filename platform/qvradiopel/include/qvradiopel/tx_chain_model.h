@@ -10,8 +10,9 @@
 // the platform by number. The event is our own class, not wxCommandEvent, because wxCommandEvent
 // lives in the toolkit's GUI library and this library must run without one; it propagates like a
 // command event. Bind it to a handler taking qvRadioPlatformEvent& (or wxEvent&), e.g.
-//   Bind(wxEVT_RP_TXS, &TarnmoorFrame::onTxChainEvent, this); Objects are kept across reloads like those of the network
-// model: retired ones stay readable until the TxChainConfiguration is destroyed.
+//   Bind(wxEVT_RP_TXS, &Frame::onTxChainEvent, this);
+// Objects are kept across reloads like those of the network model: retired ones stay readable
+// until the TxChainConfiguration is destroyed.
 #pragma once
 
 #include <wx/event.h>
