@@ -21,7 +21,6 @@ wxEND_EVENT_TABLE()
 namespace
 {
 
-constexpr int COMMAND_SLOT = 2;
 // Command id of the accelerator that takes Alt+F4 away; nothing handles it.
 constexpr int UNHANDLED_COMMAND = -3;
 
@@ -379,7 +378,7 @@ void TarnmoorFrame::applyNetworkList(const tarnmoor::NetworkListPlan& plan, cons
 void TarnmoorFrame::writeCommand(const wxString& command)
 {
     if (VantryClient* client = GetClient())
-        client->InfoWrite(device, COMMAND_SLOT, command, false);
+        client->InfoWrite(device, tarnmoor::kCommandSlot, command, false);
 }
 
 void TarnmoorFrame::perform(const tarnmoor::ClickDecision& decision)

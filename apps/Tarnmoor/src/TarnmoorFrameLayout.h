@@ -4,6 +4,8 @@
 // position and carries its identifier's name as window name. Nothing here reacts to anything: the
 // window's behaviour is TarnmoorFrame's.
 
+#include "tarnmoor/status_display.h"
+
 #include "qvcore/qvButton.h"
 #include "qvcore/qvEdit.h"
 #include "qvcore/qvKeyboard.h"
@@ -74,7 +76,7 @@ public:
     static const long ID_MENU_ABOUT;
     static const long ID_TIMER_CURSOR;
 
-    static constexpr int ROWS = 8;
+    static constexpr int ROWS = tarnmoor::kRowCount;
 
     // Controls (owned by their parents).
     qvSwitcherPanel* mainSwitcher = nullptr;
