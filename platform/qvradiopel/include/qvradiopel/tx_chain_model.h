@@ -112,8 +112,8 @@ private:
     bool current_ = true;
 };
 
-// TX-chain state of every network, read from "txchain_dev%03d.xml" (see README). Folders and
-// download work as for Configuration.
+// TX-chain state of every network, read from "txchain_dev%03d.xml" (file format in this
+// library's README). Folders and download work as for Configuration.
 class TxChainConfiguration {
 public:
     using NetworkMap = std::map<int, qvRadioNetwork*>;
