@@ -26,10 +26,10 @@ endif()
 set(KELM_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${KELM_WINE_PREFIX} ${KELM_WINE_LOADER})
 
-# Tarnmoor and its layers (qvcore, vantry) need their window library built for Windows first:
-# they stay Linux-only.
+# Tarnmoor and its layers (qvcore, qvradiopel, vantry) need their window library built for
+# Windows first: they stay Linux-only.
 set(KELM_BUILD_GUI OFF CACHE BOOL "" FORCE)
-set(KELM_WINDOWS_LINUX_ONLY qvcore vantry)
+set(KELM_WINDOWS_LINUX_ONLY qvcore qvradiopel vantry)
 
 # Every program and DLL in one folder, as installed on a workstation: a program finds the
 # simulated driver program and the look-up libraries beside it.

@@ -3,46 +3,16 @@
 #include "qvcore/qvDrawing.h"
 #include "qvcore/qvTouch.h"
 
-#include <wx/dcbuffer.h>
-
 qvButton::qvButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                    const wxSize& size, long, const wxValidator& validator, const wxString& name)
-    : wxWindow(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, name),
-      qvFlashing(static_cast<wxWindow&>(*this)), m_label(label)
+    : qvCaptionedFace(parent, id, label, pos, size, name, wxColour(255, 0, 0))
 {
     SetValidator(validator);
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &qvButton::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &qvButton::onLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &qvButton::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &qvButton::onLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &qvButton::onCaptureLost, this);
-}
-
-void qvButton::SetLabel(const wxString& label)
-{
-    if (label == m_label)
-        return;
-    m_label = label;
-    Refresh();
-}
-
-bool qvButton::SetForegroundColour(const wxColour& colour)
-{
-    const bool explicitChanged = m_explicitForeground != colour.IsOk();
-    m_explicitForeground = colour.IsOk();
-    const bool changed = wxWindow::SetForegroundColour(colour);
-    if (changed || explicitChanged)
-        Refresh();
-    return changed;
-}
-
-bool qvButton::SetBackgroundColour(const wxColour& colour)
-{
-    const bool changed = wxWindow::SetBackgroundColour(colour);
-    if (changed)
-        Refresh();
-    return changed;
 }
 
 bool qvButton::Enable(bool enable)
@@ -69,14 +39,6 @@ void qvButton::SetColourDisabled(const wxColour& colour)
     Refresh();
 }
 
-void qvButton::SetColourFlash(const wxColour& colour)
-{
-    if (colour == m_flashColour)
-        return;
-    m_flashColour = colour;
-    Refresh();
-}
-
 void qvButton::SetTextColourDisabled(const wxColour& colour)
 {
     if (colour == m_disabledTextColour)
@@ -93,7 +55,7 @@ bool qvButton::Click()
     wxCommandEvent event(wxEVT_BUTTON, GetId());
     event.SetEventObject(this);
     event.SetExtraLong(GetIntData());
-    event.SetString(m_label);
+    event.SetString(GetLabel());
     HandleWindowEvent(event);
     return true;
 }
@@ -129,16 +91,14 @@ void qvButton::onCaptureLost(wxMouseCaptureLostEvent&)
 
 void qvButton::onPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetFont(GetFont());
     wxColour face = GetBackgroundColour();
     if (!IsEnabled())
         face = m_disabledColour;
     else if (m_pressed && m_selectedColour.IsOk())
         face = m_selectedColour;
     else if (IsFlashPhaseOn())
-        face = m_flashColour;
-    wxColour ink = m_explicitForeground ? GetForegroundColour() : qvDrawing::ReadableTextOn(face);
+        face = GetColourFlash();
+    wxColour ink = CaptionColourOn(face);
     if (!IsEnabled())
     {
         // A disabled caption stays readable: text in the face's own colour would vanish.
@@ -150,11 +110,5 @@ void qvButton::onPaint(wxPaintEvent&)
             ink = readable.ChangeLightness(readable == *wxBLACK ? 130 : 75);
         }
     }
-
-    const wxRect rect(GetClientSize());
-    dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : face));
-    dc.Clear();
-    qvDrawing::DrawFace(dc, rect, face,
-                        m_pressed ? qvDrawing::BORDER_SUNKEN : qvDrawing::BORDER_RAISED, 0);
-    qvDrawing::DrawCentredText(dc, m_label, rect, ink);
+    PaintFace(face, ink, m_pressed ? qvDrawing::BORDER_SUNKEN : qvDrawing::BORDER_RAISED);
 }

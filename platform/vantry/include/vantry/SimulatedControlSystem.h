@@ -54,7 +54,7 @@ public:
     void SetStudioSource(int workstation, unsigned switchNumber, int source);
     int GetStudioSource(int workstation, unsigned switchNumber) const;  // 0 when unknown
 
-    // ---- files (formats in the README) ----
+    // ---- files (formats in this layer's README) ----
     bool LoadSeedFile(const wxString& path);
     bool LoadScriptFile(const wxString& path);
     bool LoadSeedText(const wxString& text, const wxString& origin);

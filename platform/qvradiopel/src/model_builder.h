@@ -2,7 +2,7 @@
 // Configuration in place.
 #pragma once
 
-#include "radio_network_model.h"
+#include "qvradiopel/radio_network_model.h"
 
 #include <map>
 #include <vector>

@@ -10,8 +10,9 @@
 // the platform by number. The event is our own class, not wxCommandEvent, because wxCommandEvent
 // lives in the toolkit's GUI library and this library must run without one; it propagates like a
 // command event. Bind it to a handler taking qvRadioPlatformEvent& (or wxEvent&), e.g.
-//   Bind(wxEVT_RP_TXS, &TarnmoorFrame::onTxChainEvent, this); Objects are kept across reloads like those of the network
-// model: retired ones stay readable until the TxChainConfiguration is destroyed.
+//   Bind(wxEVT_RP_TXS, &Frame::onTxChainEvent, this);
+// Objects are kept across reloads like those of the network model: retired ones stay readable
+// until the TxChainConfiguration is destroyed.
 #pragma once
 
 #include <wx/event.h>
@@ -111,8 +112,8 @@ private:
     bool current_ = true;
 };
 
-// TX-chain state of every network, read from "txchain_dev%03d.xml" (see README). Folders and
-// download work as for Configuration.
+// TX-chain state of every network, read from "txchain_dev%03d.xml" (file format in this
+// library's README). Folders and download work as for Configuration.
 class TxChainConfiguration {
 public:
     using NetworkMap = std::map<int, qvRadioNetwork*>;

@@ -1,4 +1,4 @@
-#include "radio_network_model.h"
+#include "qvradiopel/radio_network_model.h"
 
 #include "model_builder.h"
 #include "model_files.h"

@@ -240,8 +240,8 @@ private:
     bool current_ = true;
 };
 
-// The model of every radio network, read from "radiopel_dev%03d.xml" (see README, "Tarnmoor
-// network model"). DownloadConfiguration copies the published file into the local folder;
+// The model of every radio network, read from "radiopel_dev%03d.xml" (file format in this
+// library's README). DownloadConfiguration copies the published file into the local folder;
 // LoadConfiguration reads the local one.
 class Configuration {
 public:

@@ -1,7 +1,7 @@
-#include "tx_chain_model.h"
+#include "qvradiopel/tx_chain_model.h"
 
 #include "model_files.h"
-#include "radio_network_model.h"
+#include "qvradiopel/radio_network_model.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -1,5 +1,5 @@
 // The radio network model library: the network model and the transmission-chain model.
 #pragma once
 
-#include "radio_network_model.h"
-#include "tx_chain_model.h"
+#include "qvradiopel/radio_network_model.h"
+#include "qvradiopel/tx_chain_model.h"
