@@ -35,31 +35,6 @@ struct MessageRecord {
     std::string text;
 };
 
-namespace zdMessages {
-enum : UINT {
-    copyData = 74,
-    interfaceLibrary = 2074,
-    driverWindow = 2042,
-    driverGone = 2175,
-    becameTx = 2180,
-    becameRx = 2190,
-    drain = 2334,
-    textRevertive = 2722,
-    askTxRx = 2732,
-    setTxRx = 2733,
-    revertive = 2742,
-    revertive2 = 2759,
-    command = 2776,
-    commandToDriver = 2777,
-    readSlot = 2778,
-    reply = 2984,
-    registerCopyData = 0xC00C,
-    deregister = 0xC00D,
-    registerInterfaceLibrary = 0xC070,
-};
-enum { textBlockSize = 513, integerBlockSize = 16 };
-}  // namespace zdMessages
-
 class zdRemoteDrive : public zdCheck {
 public:
     zdRemoteDrive(IzdRemoteDriveCallback* callback, const char* name);

@@ -1,15 +1,20 @@
 #include "zdRemoteDrive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "kelm_driver_messages.h"
 #include "kelm_script_helper.h"
 #include "kelm_win32.h"
 #include "kelm_winlib.h"
 #include "zdConfig.h"
 
-using namespace zdMessages;
+// The link's own readSlot, setTxRx and driverWindow share their names with messages; those
+// messages are spelled out with their namespace.
+namespace driver_messages = kelm_winmsg::driver_messages;
+using namespace driver_messages;
 
 void IzdRemoteDriveCallback::zdeConnected(int) {}
 void IzdRemoteDriveCallback::zdeDisconnected(int) {}
@@ -27,10 +32,6 @@ struct ReplyStore {
 };
 ReplyStore replyStore{};
 
-std::uintptr_t dataWord(int message, int wparam) {
-    return (static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (static_cast<unsigned>(wparam) & 0xFFFF);
-}
-
 bool isDriverMessage(int message) {
     switch (message) {
     case driverWindow:
@@ -46,9 +47,6 @@ bool isDriverMessage(int message) {
         return false;
     }
 }
-
-// Messages from here up are user-defined; below it are the system's own (creation, timers...).
-constexpr UINT firstDriverRange = 0x400;
 
 using WindowLookup = HWND (*)(int device);
 
@@ -103,7 +101,7 @@ LRESULT zdRemoteDrive::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, L
 
 LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case copyData:
+    case WM_COPYDATA:
         copyDataReceive(hwnd, static_cast<int>(wParam & 0xFFFF), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return 1;
     case interfaceLibrary:
@@ -111,7 +109,7 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY:
         disconnectDriver();
         break;
-    case zdMessages::driverWindow:
+    case driver_messages::driverWindow:
         driverWindow_ = kelm_winmsg::windowFromWord(wParam);
         break;
     case driverGone:
@@ -144,8 +142,9 @@ LRESULT zdRemoteDrive::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         drainQueue();
         break;
     default:
-        // The system's own messages lie below the range drivers use; those are not worth a line.
-        if (message >= firstDriverRange) {
+        // The system's own messages (creation, timers...) lie below the user-defined range that
+        // drivers use; those are not worth a line.
+        if (message >= WM_USER) {
             char line[80];
             std::snprintf(line, sizeof line, "zdRemoteDrive: message %u from a driver ignored", message);
             kelm_win32::debugOutput(line);
@@ -196,7 +195,7 @@ void zdRemoteDrive::dispatch(const MessageRecord& record) {
     case revertive:
     case revertive2: {
         const auto packed = static_cast<std::uint32_t>(record.lparam);
-        callback_->ExtHostRevertive(device_, static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16), "");
+        callback_->ExtHostRevertive(device_, revertiveIndex(packed), revertiveValue(packed), "");
         break;
     }
     default:
@@ -210,12 +209,12 @@ bool zdRemoteDrive::connectDriver(char kind, int device, int mode) {
     sendingMode_ = mode;
     driverWindow_ = 0;
     if (kind == 'I' || kind == 'i')
-        driverWindow_ = lookUpWindow("datalane.dll", "infoHwnd", "Infodriver", device);
+        driverWindow_ = lookUpWindow(infodriverLookUpLibrary, infodriverLookUp, "Infodriver", device);
     else if (kind == 'R' || kind == 'r')
-        driverWindow_ = lookUpWindow("pathlane.dll", "grdHwnd", "GRD", device);
+        driverWindow_ = lookUpWindow(routerLookUpLibrary, routerLookUp, "GRD", device);
 
-    // Decided before registering: a driver answering the broadcast announces its window (2042)
-    // during the send, and that is all it does.
+    // Decided before registering: a driver answering the broadcast announces its window
+    // (driverWindow) during the send, and that is all it does.
     const bool found = driverWindow_ != 0;
     const HWND target = found ? driverWindow_ : HWND_BROADCAST;
     const WPARAM ownLow = kelm_winmsg::handleWord(ownWindow_) & 0xFFFF;
@@ -227,7 +226,7 @@ bool zdRemoteDrive::connectDriver(char kind, int device, int mode) {
 
     if (callback_) callback_->zdeConnected(device_);
     const LRESULT state = SendMessageA(driverWindow_, askTxRx, 0, 0);
-    reportTxRx(state == 1 ? 1 : (state == 2 || state == 3) ? 2 : 0);
+    reportTxRx(state == stateRx ? 1 : (state == stateTx || state == stateTxForced) ? 2 : 0);
     return false;
 }
 
@@ -243,10 +242,11 @@ bool zdRemoteDrive::disconnectDriver() {
 
 void zdRemoteDrive::readSlot(int index, int* value, std::string* content) {
     char buffer[textBlockSize] = {};
+    constexpr int replyLength = static_cast<int>(textBlockSize) - 1;  // the text, without its terminator
     if (sendingMode_ == 1)
-        copyDataSend(ownWindow_, driverWindow_, zdMessages::readSlot, index, buffer, 512);
+        copyDataSend(ownWindow_, driverWindow_, driver_messages::readSlot, index, buffer, replyLength);
     else if (sendingMode_ == 2)
-        kelmif32::ordinal2(driverWindow_, zdMessages::readSlot, index, buffer, 1, 512);
+        kelmif32::ordinal2(driverWindow_, driver_messages::readSlot, index, buffer, 1, replyLength);
     buffer[textBlockSize - 1] = '\0';
     if (value) *value = std::atoi(buffer);
     if (content) *content = buffer;
@@ -271,10 +271,10 @@ void zdRemoteDrive::sendCommand(const char* text) { sendText(text); }
 
 void zdRemoteDrive::setTxRx(int type, bool force) {
     if (type == 2) {
-        SendMessageA(driverWindow_, zdMessages::setTxRx, force ? 3 : 2, 0);
+        SendMessageA(driverWindow_, driver_messages::setTxRx, force ? stateTxForced : stateTx, 0);
         reportTxRx(2);
     } else if (type == 1) {
-        SendMessageA(driverWindow_, zdMessages::setTxRx, 1, 0);
+        SendMessageA(driverWindow_, driver_messages::setTxRx, stateRx, 0);
         reportTxRx(1);
     }
 }
@@ -296,7 +296,7 @@ int zdRemoteDrive::copyDataSend(HWND ownWindow, HWND target, int message, int wp
         }
     }
     if (replySize != 0 && buffer) {
-        const size_t limit = static_cast<size_t>(replySize < textBlockSize ? replySize : textBlockSize);
+        const size_t limit = std::min(static_cast<size_t>(replySize), static_cast<size_t>(textBlockSize));
         size_t i = 0;
         for (; i < limit && replyStore.text[i]; ++i) buffer[i] = replyStore.text[i];
         if (i < limit) buffer[i] = '\0';
@@ -306,8 +306,8 @@ int zdRemoteDrive::copyDataSend(HWND ownWindow, HWND target, int message, int wp
 
 void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPYDATASTRUCT* block) {
     if (!block || !block->lpData) return;
-    const int message = static_cast<int>((block->dwData >> 16) & 0xFFFF);
-    const int wparam = static_cast<int>(block->dwData & 0xFFFF);
+    const int message = static_cast<int>(messageOf(block->dwData));
+    const int wparam = static_cast<int>(wParamOf(block->dwData));
     const bool integerBlock = block->cbData == integerBlockSize;
     if (!integerBlock && block->cbData != textBlockSize) {
         kelm_win32::debugOutput("zdRemoteDrive: copy-data block of unknown size dropped");

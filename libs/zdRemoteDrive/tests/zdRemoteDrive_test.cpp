@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "kelm_driver_messages.h"
 #include "kelm_sim_driver.h"
 #include "kelm_win32.h"
 #include "kelm_winlib.h"
 
 namespace {
 
+using namespace kelm_winmsg::driver_messages;
 using kelm_winmsg::handleNumber;
 using kelm_winmsg::handleWord;
 using kelm_winmsg::SimulatedDriver;
@@ -46,17 +48,17 @@ struct Recorder : IzdRemoteDriveCallback {
 #ifdef _WIN32
 void provideRouterLookUp(SimulatedDriver*) {}
 void removeRouterLookUp() {}
-bool lookUpLibraryLoaded() { return GetModuleHandleA("pathlane.dll") != nullptr; }
+bool lookUpLibraryLoaded() { return GetModuleHandleA(routerLookUpLibrary) != nullptr; }
 #else
 SimulatedDriver* routerDriver = nullptr;
 HWND routerWindow(int device) { return routerDriver && device == routerDriver->device() ? routerDriver->window() : 0; }
 void provideRouterLookUp(SimulatedDriver* driver) {
     routerDriver = driver;
-    kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&routerWindow)}});
+    kelm_winmsg::provideLibrary(routerLookUpLibrary, {{routerLookUp, reinterpret_cast<void*>(&routerWindow)}});
 }
 void removeRouterLookUp() {
     routerDriver = nullptr;
-    kelm_winmsg::removeLibrary("pathlane.dll");
+    kelm_winmsg::removeLibrary(routerLookUpLibrary);
 }
 bool lookUpLibraryLoaded() { return kelm_winmsg::loadedLibraryCount() != 0; }
 #endif
@@ -65,7 +67,7 @@ bool lookUpLibraryLoaded() { return kelm_winmsg::loadedLibraryCount() != 0; }
 LRESULT sendBlock(HWND to, HWND from, UINT message, WPARAM wParam, const char* text, std::uint32_t size) {
     std::vector<char> bytes(size, '\0');
     std::strncpy(bytes.data(), text, size);
-    COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message) << 16) | (wParam & 0xFFFF), size, bytes.data()};
+    COPYDATASTRUCT block{dataWord(message, wParam), size, bytes.data()};
     return SendMessageA(to, WM_COPYDATA, handleWord(from), reinterpret_cast<LPARAM>(&block));
 }
 
@@ -119,12 +121,12 @@ TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounc
     EXPECT_EQ(handleWord(link->driverWindow()), 0u);
     EXPECT_TRUE(recorder.log.empty());
     ASSERT_EQ(driver->requests().size(), 1u);
-    EXPECT_EQ(driver->requests()[0].message, 0xC00Cu);
+    EXPECT_EQ(driver->requests()[0].message, registerCopyData);
     EXPECT_EQ(driver->requests()[0].wParam, handleWord(link->ownWindow()) & 0xFFFF);
 
     driver->answersBroadcast = true;
     link->connectDriver('G', 12, 1);
-    EXPECT_EQ(link->driverWindow(), driver->window());  // message 2042
+    EXPECT_EQ(link->driverWindow(), driver->window());  // announced with driverWindow
     EXPECT_TRUE(recorder.log.empty());
     recorder.log.clear();
     link->connectDriver('G', 12, 1);  // the announced window is still there: deregister first
@@ -137,7 +139,7 @@ TEST_F(LinkTest, ConnectingWithoutALookUpBroadcastsAndWaitsForTheDriverToAnnounc
     driver->answersBroadcast = false;
     EXPECT_TRUE(link->connectDriver('R', 12, 2));
     EXPECT_TRUE(debug.lines().empty());
-    EXPECT_EQ(driver->requests().back().message, 0xC070u);
+    EXPECT_EQ(driver->requests().back().message, registerInterfaceLibrary);
 #endif
 }
 
@@ -228,12 +230,12 @@ TEST_F(LinkTest, CommandsAndTextRevertivesAreParsedLikeHostReplies) {
         const char* logged;  // nullptr: dropped
     };
     const Case cases[] = {
-        {2776, "RC 12 5 7 'FULL' 0", 513, "command 12 7 5 [5] 0"},
-        {2776, "IW 28 'abc' 40 1", 513, "command 28 40 0 [abc] 1"},
-        {2776, "XX", 513, "command 0 0 0 [] 0"},
-        {2722, "17,Camera 3,B", 513, "revertive 4 17 0 [Camera 3,B]"},
-        {2722, "17", 513, nullptr},
-        {2759, "ffffffff", 16, "revertive 12 65535 65535 []"},
+        {command, "RC 12 5 7 'FULL' 0", textBlockSize, "command 12 7 5 [5] 0"},
+        {command, "IW 28 'abc' 40 1", textBlockSize, "command 28 40 0 [abc] 1"},
+        {command, "XX", textBlockSize, "command 0 0 0 [] 0"},
+        {textRevertive, "17,Camera 3,B", textBlockSize, "revertive 4 17 0 [Camera 3,B]"},
+        {textRevertive, "17", textBlockSize, nullptr},
+        {revertive2, "ffffffff", integerBlockSize, "revertive 12 65535 65535 []"},
     };
     link->connectDriver('R', 12, 1);
     for (const Case& c : cases) {
@@ -264,20 +266,20 @@ TEST_F(LinkTest, CopyDataRequestsFromADriverAreQueuedAndAnswered) {
     link->connectDriver('R', 12, 1);
     recorder.log.clear();
     driver->clearRequests();
-    // An integer block of message 2742: index 5, value 1.
-    EXPECT_EQ(sendBlock(link->ownWindow(), driver->window(), 2742, 3, "00010005", 16), 1);
+    // An integer block of a revertive: index 5, value 1.
+    EXPECT_EQ(sendBlock(link->ownWindow(), driver->window(), revertive, 3, "00010005", integerBlockSize), 1);
     ASSERT_EQ(driver->requests().size(), 1u);
-    EXPECT_EQ(driver->requests()[0].message, 2984u);
+    EXPECT_EQ(driver->requests()[0].message, reply);
     EXPECT_EQ(driver->requests()[0].text, "00010005");
 
-    // A text block of message 2776, and a block of a size no peer sends.
-    sendBlock(link->ownWindow(), driver->window(), 2776, 0, "RC 12 5 7 'FULL' 0", 513);
-    sendBlock(link->ownWindow(), driver->window(), 2776, 0, "RC 12 5 7 'FULL' 0", 3);
+    // A text block of a command, and a block of a size no peer sends.
+    sendBlock(link->ownWindow(), driver->window(), command, 0, "RC 12 5 7 'FULL' 0", textBlockSize);
+    sendBlock(link->ownWindow(), driver->window(), command, 0, "RC 12 5 7 'FULL' 0", 3);
     EXPECT_EQ(driver->requests().size(), 2u);
     EXPECT_EQ(driver->requests()[1].text, "RC 12 5 7 'FULL' 0");
 
     // Messages that are no driver messages (here window creation) are answered with 0 only.
-    sendBlock(link->ownWindow(), driver->window(), 1, 0, "0000beef", 16);
+    sendBlock(link->ownWindow(), driver->window(), WM_CREATE, 0, "0000beef", integerBlockSize);
     ASSERT_EQ(driver->requests().size(), 3u);
     EXPECT_EQ(driver->requests()[2].wParam, 0u);
 
@@ -292,7 +294,7 @@ TEST_F(LinkTest, DestroyingTheLinkDeregistersWithoutCallbacks) {
     driver->sendRevertive(1, 1);  // still queued when the link goes
     link.reset();
     ASSERT_EQ(driver->requests().size(), 1u);
-    EXPECT_EQ(driver->requests()[0].message, 0xC00Du);
+    EXPECT_EQ(driver->requests()[0].message, deregister);
     EXPECT_EQ(driver->requests()[0].lParam, 12);
     EXPECT_EQ(kelm_winmsg::pumpPostedMessages(), 0);
     EXPECT_TRUE(recorder.log.empty());
@@ -303,7 +305,7 @@ TEST_F(LinkTest, ATextPointerIsTakenOnlyWhereDriversShareTheProcess) {
     recorder.log.clear();
     kelm_win32::DebugCapture debug;
     const char* text = "17,Camera 3";
-    SendMessageA(link->ownWindow(), 2722, 4, reinterpret_cast<LPARAM>(text));
+    SendMessageA(link->ownWindow(), textRevertive, 4, reinterpret_cast<LPARAM>(text));
     kelm_winmsg::pumpPostedMessages();
     if (kelm_winmsg::peersShareMemory) {
         EXPECT_THAT(recorder.log, ElementsAre("revertive 4 17 0 [Camera 3]"));
@@ -317,9 +319,9 @@ TEST_F(LinkTest, MalformedBlocksFromTheDriverGiveADebugLineAndNoOverrun) {
     link->connectDriver('R', 12, 1);
     recorder.log.clear();
     kelm_win32::DebugCapture debug;
-    driver->sendBlock(2776, 0, "RC 12 5 7 'FULL' 0", 3);  // a size no peer sends
-    driver->sendBlock(2722, 12, "17," + std::string(600, 'x'), 513);  // no terminator
-    driver->sendBlock(2742, 0, "", 0);
+    driver->sendBlock(command, 0, "RC 12 5 7 'FULL' 0", 3);  // a size no peer sends
+    driver->sendBlock(textRevertive, 12, "17," + std::string(600, 'x'), textBlockSize);  // no terminator
+    driver->sendBlock(revertive, 0, "", 0);
     kelm_winmsg::pumpPostedMessages();
     EXPECT_THAT(debug.lines(), Contains("zdRemoteDrive: copy-data text without its terminator cut to 512 characters"));
     EXPECT_THAT(debug.lines(), Contains("zdRemoteDrive: copy-data block of unknown size dropped"));

@@ -3,14 +3,22 @@
 #include <random>
 #include <set>
 
+#include "kelm_driver_messages.h"
+#include "kelm_winmsg.h"
+
 namespace panel_host {
 
 namespace {
 
+using namespace kelm_winmsg::driver_messages;
+
 enum Device { routerDevice = 1, gpiDevice = 2, multiviewerDevice = 3, labelDevice = 4, mixerDevice = 5 };
 
-// Driver message numbers, so that the storm mostly sends what links know, at times malformed.
-const unsigned driverMessages[] = {2042, 2175, 2180, 2190, 2722, 2742, 2759, 2776, 2984, 2334, 1, 2, 74, 2074, 2999};
+// Driver message numbers, so that the storm mostly sends what links know, at times malformed;
+// then the system's own, and a number no one uses.
+const unsigned driverMessages[] = {driverWindow, driverGone, becameTx, becameRx, textRevertive, revertive,
+                                   revertive2, command, reply, drain, WM_CREATE, WM_DESTROY, WM_COPYDATA,
+                                   interfaceLibrary, 2999};
 
 std::string stormText(std::mt19937& rng) {
     switch (rng() % 6) {
@@ -81,7 +89,8 @@ void driverStorm(Host& host, Component& component, unsigned seed, int iterations
         case 3: rng() % 2 ? driver->becomeTx() : driver->becomeRx(); break;
         case 4: driver->sendMessage(driverMessages[rng() % 15], rng() % 70000, static_cast<std::intptr_t>(rng())); break;
         case 5: {  // copy-data blocks of any size, texts without their terminator
-            static const std::uint32_t sizes[] = {0, 1, 15, 16, 17, 512, 513, 514, 2000};
+            static const std::uint32_t sizes[] = {0, 1, integerBlockSize - 1, integerBlockSize, integerBlockSize + 1,
+                                                  textBlockSize - 1, textBlockSize, textBlockSize + 1, 2000};
             driver->sendBlock(driverMessages[rng() % 15], rng() % 70000, stormText(rng) + std::string(600, 'z'),
                               sizes[rng() % 9]);
             break;

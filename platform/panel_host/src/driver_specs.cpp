@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "kelm_driver_messages.h"
+
 namespace panel_host {
 
 namespace {
-
-constexpr unsigned commandMessage = 2777, readMessage = 2778;
-constexpr unsigned askStateMessage = 2732, setStateMessage = 2733;
-constexpr unsigned registerCopyData = 0xC00C, registerInterfaceLibrary = 0xC070, deregister = 0xC00D;
 
 const std::map<std::string, DriverKind>& kindNames() {
     static const std::map<std::string, DriverKind> names{{"router", DriverKind::Router},
@@ -86,14 +84,15 @@ bool applyDriverLine(std::vector<DriverSpec>& drivers, const std::string& line, 
 }
 
 std::string requestText(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, const std::string& text) {
+    using namespace kelm_winmsg::driver_messages;
     switch (message) {
-    case commandMessage: return text;
-    case readMessage: return "read " + std::to_string(wParam);
+    case commandToDriver: return text;
+    case readSlot: return "read " + std::to_string(wParam);
     case registerCopyData: return "register copy-data " + std::to_string(lParam);
     case registerInterfaceLibrary: return "register interface-library " + std::to_string(lParam);
     case deregister: return "deregister " + std::to_string(lParam);
-    case askStateMessage: return "ask-state";
-    case setStateMessage: return "set-state " + std::to_string(wParam);
+    case askTxRx: return "ask-state";
+    case setTxRx: return "set-state " + std::to_string(wParam);
     default:
         return "message " + std::to_string(message) + " " + std::to_string(wParam) + " " +
                (text.empty() ? std::to_string(lParam) : "'" + text + "'");

@@ -1,5 +1,6 @@
 #include "drivers_internal.h"
 
+#include "kelm_driver_messages.h"
 #include "kelm_script_helper.h"
 #include "kelm_sim_driver.h"
 #include "kelm_winlib.h"
@@ -13,7 +14,7 @@ namespace panel_host {
 
 namespace {
 
-constexpr unsigned textRevertiveMessage = 2722, offeredCommandMessage = 2776, commandMessage = 2777;
+namespace messages = kelm_winmsg::driver_messages;
 
 bool isInfodriver(DriverKind kind) { return kind == DriverKind::Info || kind == DriverKind::Multiviewer; }
 
@@ -101,16 +102,18 @@ HWND grdHwnd(int device) { return findWindow(device, false); }
 void installProcessHooks() {
     kelm_winmsg::setWindowHooks({windowCreated, windowDestroyed, enteringWindow, leavingWindow});
 #ifndef _WIN32
-    kelm_winmsg::provideLibrary("datalane.dll", {{"infoHwnd", reinterpret_cast<void*>(&infoHwnd)}});
-    kelm_winmsg::provideLibrary("pathlane.dll", {{"grdHwnd", reinterpret_cast<void*>(&grdHwnd)}});
+    kelm_winmsg::provideLibrary(messages::infodriverLookUpLibrary,
+                                {{messages::infodriverLookUp, reinterpret_cast<void*>(&infoHwnd)}});
+    kelm_winmsg::provideLibrary(messages::routerLookUpLibrary,
+                                {{messages::routerLookUp, reinterpret_cast<void*>(&grdHwnd)}});
 #endif
 }
 
 void removeProcessHooks() {
     kelm_winmsg::setWindowHooks({});
 #ifndef _WIN32
-    kelm_winmsg::removeLibrary("datalane.dll");
-    kelm_winmsg::removeLibrary("pathlane.dll");
+    kelm_winmsg::removeLibrary(messages::infodriverLookUpLibrary);
+    kelm_winmsg::removeLibrary(messages::routerLookUpLibrary);
 #endif
     owners().clear();
 }
@@ -163,7 +166,7 @@ bool DriverPool::dispatchPostedMessage() {
 
 Driver::Driver(DriverPool* pool, const DriverSpec& spec)
     : pool_(pool), spec_(spec), window_(std::make_unique<kelm_winmsg::SimulatedDriver>(spec.device, lookUpOf(spec.kind))) {
-    window_->stateAnswer = spec.tx ? 2 : 1;
+    window_->stateAnswer = spec.tx ? messages::stateTx : messages::stateRx;
     window_->slots = spec.slots;
     window_->slotReader = [this](int index) { return readAnswer(index); };
     window_->onRequest = [this](const kelm_winmsg::SimulatedDriver::Request& request) {
@@ -179,7 +182,7 @@ Driver::Driver(DriverPool* pool, const DriverSpec& spec)
 Driver::~Driver() = default;
 
 bool Driver::present() const { return IsWindow(window_->window()); }
-bool Driver::tx() const { return window_->stateAnswer != 1; }
+bool Driver::tx() const { return window_->stateAnswer != messages::stateRx; }
 int Driver::linkCount() const { return static_cast<int>(window_->hosts().size()); }
 std::uintptr_t Driver::window() const { return kelm_winmsg::handleWord(window_->window()); }
 
@@ -202,7 +205,7 @@ void Driver::record(unsigned message, std::uintptr_t wParam, std::intptr_t lPara
     const std::string line = requestText(message, wParam, lParam, text);
     received_.push_back(line);
     pool_->impl->transcript.add({pool_->impl->clock, driverName(spec_.device), Direction::Delivered, line, {}, false});
-    if (message == commandMessage) carryOut(text);
+    if (message == messages::commandToDriver) carryOut(text);
 }
 
 // A driver carries out what its own device can do; a standby driver leaves it to the active one.
@@ -290,7 +293,7 @@ void Driver::becomeRx() { announceState(false); }
 
 void Driver::announceState(bool tx) {
     if (!stillRunning(tx ? "TX" : "RX")) return;
-    window_->stateAnswer = tx ? 2 : 1;
+    window_->stateAnswer = tx ? messages::stateTx : messages::stateRx;
     toLinks(tx ? "tx" : "rx");
     if (tx) window_->becomeTx();
     else window_->becomeRx();
@@ -313,8 +316,8 @@ void Driver::sendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t 
     if (!stillRunning("message")) return;
     // These carry a pointer in lparam, which only a driver in the same process could give; a
     // made-up number would be read as an address. Texts go as text revertives, commands or blocks.
-    if (message == WM_CREATE || message == WM_COPYDATA || message == textRevertiveMessage ||
-        message == offeredCommandMessage) {
+    if (message == WM_CREATE || message == WM_COPYDATA || message == messages::textRevertive ||
+        message == messages::command) {
         pool_->impl->transcript.add({pool_->impl->clock, driverName(spec_.device), Direction::Note,
                                      "message " + std::to_string(message) +
                                          " carries a pointer: not sent (use text, command or block)",

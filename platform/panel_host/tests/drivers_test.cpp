@@ -4,6 +4,7 @@
 #include "driver_component.h"
 #include "panel_host/testing.h"
 
+#include "kelm_driver_messages.h"
 #include "kelm_win32.h"
 #include "kelm_winlib.h"
 #include "kelm_winmsg.h"
@@ -19,6 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using kelm_winmsg::handleWord;
 using kelm_winmsg::windowFromWord;
+using namespace kelm_winmsg::driver_messages;
 
 TEST(DriverLines, DeclareDriversAndTheirReadAnswers) {
     struct Case {
@@ -62,9 +64,9 @@ public:
     }
     HWND window() const { return window_; }
     LRESULT request(HWND driver, unsigned message, const std::string& text) {
-        char buffer[513] = {};
-        text.copy(buffer, 512);
-        COPYDATASTRUCT block{static_cast<std::uintptr_t>(message) << 16, sizeof buffer, buffer};
+        char buffer[textBlockSize] = {};
+        text.copy(buffer, sizeof buffer - 1);
+        COPYDATASTRUCT block{dataWord(message, 0), sizeof buffer, buffer};
         return SendMessageA(driver, WM_COPYDATA, handleWord(window_), reinterpret_cast<LPARAM>(&block));
     }
     std::vector<std::string> got;
@@ -83,14 +85,14 @@ private:
             // A reply, or a text revertive from a driver in another process (Windows).
             const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             const std::string text(static_cast<const char*>(block->lpData));
-            if ((block->dwData >> 16) == 2722)
-                peer->got.push_back("text " + std::to_string(block->dwData & 0xFFFF) + " " + text);
+            if (messageOf(block->dwData) == textRevertive)
+                peer->got.push_back("text " + std::to_string(wParamOf(block->dwData)) + " " + text);
             else
                 peer->lastReply = text;
-        } else if (message == 2742) {
+        } else if (message == revertive) {
             const auto packed = static_cast<std::uint32_t>(lParam);
             peer->got.push_back("revertive " + std::to_string(packed & 0xFFFF) + " " + std::to_string(packed >> 16));
-        } else if (message == 2722) {
+        } else if (message == textRevertive) {
             peer->got.push_back("text " + std::to_string(wParam) + " " + reinterpret_cast<const char*>(lParam));
         } else {
             peer->got.push_back("message " + std::to_string(message));
@@ -127,16 +129,17 @@ protected:
 };
 
 TEST_F(DriversTest, TheLookUpLibrariesFindDriversByKind) {
-    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 12)), host.driver(12)->window());
-    EXPECT_EQ(handleWord(lookUp("DATALANE.DLL", "infoHwnd", 40)), host.driver(40)->window());
+    EXPECT_EQ(handleWord(lookUp(routerLookUpLibrary, routerLookUp, 12)), host.driver(12)->window());
+    // Library names compare without case, as Windows file names do.
+    EXPECT_EQ(handleWord(lookUp("DATALANE.DLL", infodriverLookUp, 40)), host.driver(40)->window());
     // A GPI card makes itself known only by answering a broadcast; a router is no infodriver.
-    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 30)), 0u);
-    EXPECT_EQ(handleWord(lookUp("datalane.dll", "infoHwnd", 12)), 0u);
-    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 13)), 0u);
+    EXPECT_EQ(handleWord(lookUp(routerLookUpLibrary, routerLookUp, 30)), 0u);
+    EXPECT_EQ(handleWord(lookUp(infodriverLookUpLibrary, infodriverLookUp, 12)), 0u);
+    EXPECT_EQ(handleWord(lookUp(routerLookUpLibrary, routerLookUp, 13)), 0u);
     host.driver(12)->goAway();
-    EXPECT_EQ(handleWord(lookUp("pathlane.dll", "grdHwnd", 12)), 0u);
+    EXPECT_EQ(handleWord(lookUp(routerLookUpLibrary, routerLookUp, 12)), 0u);
 #ifdef _WIN32
-    EXPECT_EQ(GetModuleHandleA("pathlane.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleA(routerLookUpLibrary), nullptr);
 #else
     EXPECT_EQ(kelm_winmsg::loadedLibraryCount(), 0);
 #endif
@@ -146,28 +149,29 @@ TEST_F(DriversTest, AnswersReadsFromTheDeviceAndCarriesOutCommandsOnlyWhileTx) {
     Peer peer;
     Driver& router = *host.driver(12);
     Driver& multiviewer = *host.driver(40);
-    SendMessageA(windowFromWord(router.window()), 0xC00C, handleWord(peer.window()), 12);
-    SendMessageA(windowFromWord(multiviewer.window()), 0xC00C, handleWord(peer.window()), 40);
-    EXPECT_EQ(SendMessageA(windowFromWord(multiviewer.window()), 2732, 0, 0), 1);  // RX
+    SendMessageA(windowFromWord(router.window()), registerCopyData, handleWord(peer.window()), 12);
+    SendMessageA(windowFromWord(multiviewer.window()), registerCopyData, handleWord(peer.window()), 40);
+    EXPECT_EQ(SendMessageA(windowFromWord(multiviewer.window()), askTxRx, 0, 0), stateRx);
 
-    peer.request(windowFromWord(router.window()), 2778, "");
+    peer.request(windowFromWord(router.window()), readSlot, "");
     EXPECT_EQ(peer.lastReply, "");  // a read of index 0: no crosspoint
-    std::vector<char> empty(513, '\0');
-    COPYDATASTRUCT read{(2778u << 16) | 3u, 513, empty.data()};
+    std::vector<char> empty(textBlockSize, '\0');
+    COPYDATASTRUCT read{dataWord(readSlot, 3), textBlockSize, empty.data()};
     SendMessageA(windowFromWord(router.window()), WM_COPYDATA, handleWord(peer.window()), reinterpret_cast<LPARAM>(&read));
     EXPECT_EQ(peer.lastReply, "2");  // destination 3 carries source 2
     router.setSlot(3, "17");
     SendMessageA(windowFromWord(router.window()), WM_COPYDATA, handleWord(peer.window()), reinterpret_cast<LPARAM>(&read));
     EXPECT_EQ(peer.lastReply, "17");
 
-    peer.request(windowFromWord(router.window()), 2777, "RC 12 4 3 'FULL' 0");
-    peer.request(windowFromWord(router.window()), 2777, "RC 13 4 3 'FULL' 0");  // not its device
-    peer.request(windowFromWord(multiviewer.window()), 2777, "IW 40 'x' 5 0");  // RX: left alone
+    peer.request(windowFromWord(router.window()), commandToDriver, "RC 12 4 3 'FULL' 0");
+    peer.request(windowFromWord(router.window()), commandToDriver, "RC 13 4 3 'FULL' 0");  // not its device
+    peer.request(windowFromWord(multiviewer.window()), commandToDriver, "IW 40 'x' 5 0");  // RX: left alone
     int source = 0;
     EXPECT_TRUE(host.devices().crosspoint(12, 3, &source));
     EXPECT_EQ(source, 4);
-    // Each driver announced its window (2042) when the peer registered.
-    EXPECT_THAT(peer.got, ElementsAre("message 2042", "message 2042", "revertive 3 4"));
+    // Each driver announced its window when the peer registered.
+    const std::string announced = "message " + std::to_string(driverWindow);
+    EXPECT_THAT(peer.got, ElementsAre(announced, announced, "revertive 3 4"));
     std::string text;
     EXPECT_TRUE(host.devices().slot(40, 5, &text));
     EXPECT_EQ(text, "five");
@@ -177,7 +181,7 @@ TEST_F(DriversTest, AnswersReadsFromTheDeviceAndCarriesOutCommandsOnlyWhileTx) {
 
     // Changes of the device from the host side reach the links too.
     host.setSlot(40, 6, "six");
-    EXPECT_THAT(peer.got, ElementsAre("message 2042", "message 2042", "revertive 3 4", "text 40 6,six"));
+    EXPECT_THAT(peer.got, ElementsAre(announced, announced, "revertive 3 4", "text 40 6,six"));
 }
 
 TEST_F(DriversTest, WindowMessagesRunAsTheirComponentsCodeAfterTheQueue) {
@@ -232,12 +236,13 @@ TEST_F(DriversTest, AnEndedDriverDoesNothingButSaySo) {
     EXPECT_FALSE(gpi.present());
     gpi.becomeTx();
     gpi.revertive(1, 1);
-    gpi.sendMessage(2722, 0, 12345);
+    gpi.sendMessage(textRevertive, 0, 12345);
     EXPECT_THAT(host.transcript().notes(), Contains("the driver process has ended: no TX"));
     Driver& again = host.addDriver(DriverSpec{30, DriverKind::Gpi, true, {}});
     EXPECT_EQ(host.driver(30), &again);
-    again.sendMessage(2722, 0, 12345);  // a pointer-carrying message is never made up
-    EXPECT_THAT(host.transcript().notes(), Contains(HasSubstr("message 2722 carries a pointer: not sent")));
+    again.sendMessage(textRevertive, 0, 12345);  // a pointer-carrying message is never made up
+    EXPECT_THAT(host.transcript().notes(),
+                Contains(HasSubstr("message " + std::to_string(textRevertive) + " carries a pointer: not sent")));
 }
 
 }  // namespace

@@ -14,14 +14,14 @@
 #include <cstring>
 #include <vector>
 
-#include "driver_protocol.h"
+#include "kelm_driver_messages.h"
+#include "sim_driver_orders.h"
 
 namespace {
 
-namespace protocol = kelm_winmsg::driver_protocol;
+namespace orders = kelm_winmsg::sim_driver_orders;
+using namespace kelm_winmsg::driver_messages;
 
-constexpr UINT readSlot = 2778, replyMessage = 2984, driverWindowMessage = 2042;
-constexpr UINT registerCopyData = 0xC00C, registerInterfaceLibrary = 0xC070;
 constexpr UINT_PTR watchTimer = 1;
 
 HWND controller = nullptr;
@@ -29,7 +29,7 @@ DWORD controllerProcess = 0;
 HWND ownWindow = nullptr;
 int device = 0;
 bool quietReplies = false;       // inside a quiet block order: the links' replies are not requests
-char replyText[protocol::textSize] = {};
+char replyText[textBlockSize] = {};
 
 void note(const char* text) {
     std::fprintf(stderr, "kelm_sim_driver %d: %s\n", device, text);
@@ -39,7 +39,7 @@ void note(const char* text) {
 HWND fromNumber(std::uint64_t number) { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(number)); }
 
 LRESULT toController(std::uint32_t order, const void* data, DWORD size) {
-    COPYDATASTRUCT block{protocol::tag | order, size, const_cast<void*>(data)};
+    COPYDATASTRUCT block{orders::tag | order, size, const_cast<void*>(data)};
     return SendMessageA(controller, WM_COPYDATA, reinterpret_cast<WPARAM>(ownWindow), reinterpret_cast<LPARAM>(&block));
 }
 
@@ -51,25 +51,25 @@ LRESULT toController(std::uint32_t order, const void* data, DWORD size) {
 
 // A request of a link: reported, then carried out as the controller says.
 LRESULT request(UINT message, WPARAM wParam, LPARAM lParam, const COPYDATASTRUCT* block) {
-    protocol::RequestReport report{};
+    orders::RequestReport report{};
     report.message = message;
     report.wParam = wParam;
     report.lParam = lParam;
     HWND sender = nullptr;
     if (block) {
         report.copyData = 1;
-        report.message = static_cast<std::uint32_t>((block->dwData >> 16) & 0xFFFF);
-        report.wParam = block->dwData & 0xFFFF;
+        report.message = messageOf(block->dwData);
+        report.wParam = wParamOf(block->dwData);
         report.lParam = 0;
         sender = fromNumber(wParam & 0xFFFF);
         // Only the block's own bytes, up to its first NUL or its end.
         if (block->lpData)
-            for (DWORD i = 0; i < block->cbData && i < protocol::textSize - 1; ++i) {
+            for (DWORD i = 0; i < block->cbData && i < textBlockSize - 1; ++i) {
                 const char c = static_cast<const char*>(block->lpData)[i];
                 if (!c) break;
                 report.text[i] = c;
             }
-        if (quietReplies && report.message == replyMessage) return 1;
+        if (quietReplies && report.message == reply) return 1;
     } else if (message == registerCopyData || message == registerInterfaceLibrary) {
         // A broadcast registration reaches the drivers of every program on the desktop; this one
         // serves the links of the program that started it.
@@ -78,32 +78,31 @@ LRESULT request(UINT message, WPARAM wParam, LPARAM lParam, const COPYDATASTRUCT
         if (hostProcess != controllerProcess) return 0;
     }
     std::memset(replyText, 0, sizeof replyText);
-    const LRESULT verdict = toController(protocol::request, &report, sizeof report);
-    if (verdict & protocol::vanish) vanish();
+    const LRESULT verdict = toController(orders::request, &report, sizeof report);
+    if (verdict & orders::vanish) vanish();
     if (block && report.message == readSlot) {
         // Answered before the send returns, the slot's number as the reply's value.
-        COPYDATASTRUCT answer{(static_cast<ULONG_PTR>(replyMessage) << 16) | (std::atoi(replyText) & 0xFFFF),
-                              protocol::textSize, replyText};
+        COPYDATASTRUCT answer{dataWord(reply, static_cast<WPARAM>(std::atoi(replyText))), textBlockSize, replyText};
         SendMessageA(sender, WM_COPYDATA, reinterpret_cast<WPARAM>(ownWindow), reinterpret_cast<LPARAM>(&answer));
     }
-    if (!block && (verdict & protocol::announceWindow))
-        SendMessageA(fromNumber(wParam & 0xFFFF), driverWindowMessage, reinterpret_cast<WPARAM>(ownWindow), 0);
-    return verdict & protocol::resultMask;
+    if (!block && (verdict & orders::announceWindow))
+        SendMessageA(fromNumber(wParam & 0xFFFF), driverWindow, reinterpret_cast<WPARAM>(ownWindow), 0);
+    return verdict & orders::resultMask;
 }
 
 LRESULT order(const COPYDATASTRUCT& block) {
     const std::uint32_t what = static_cast<std::uint32_t>(block.dwData & 0xFFFF);
     switch (what) {
-    case protocol::send: {
-        if (block.cbData != sizeof(protocol::SendOrder) || !block.lpData) break;
-        protocol::SendOrder send;
+    case orders::send: {
+        if (block.cbData != sizeof(orders::SendOrder) || !block.lpData) break;
+        orders::SendOrder send;
         std::memcpy(&send, block.lpData, sizeof send);
         return SendMessageA(fromNumber(send.target), send.message, static_cast<WPARAM>(send.wParam),
                             static_cast<LPARAM>(send.lParam));
     }
-    case protocol::block: {
-        if (block.cbData < sizeof(protocol::BlockOrder) || !block.lpData) break;
-        protocol::BlockOrder header;
+    case orders::block: {
+        if (block.cbData < sizeof(orders::BlockOrder) || !block.lpData) break;
+        orders::BlockOrder header;
         std::memcpy(&header, block.lpData, sizeof header);
         std::vector<char> bytes(static_cast<const char*>(block.lpData) + sizeof header,
                                 static_cast<const char*>(block.lpData) + block.cbData);
@@ -116,12 +115,12 @@ LRESULT order(const COPYDATASTRUCT& block) {
         quietReplies = outer;
         return result;
     }
-    case protocol::close:
+    case orders::close:
         DestroyWindow(ownWindow);
         return 1;
-    case protocol::reply:
+    case orders::reply:
         std::memset(replyText, 0, sizeof replyText);
-        if (block.lpData) std::memcpy(replyText, block.lpData, std::min<DWORD>(block.cbData, protocol::textSize - 1));
+        if (block.lpData) std::memcpy(replyText, block.lpData, std::min<DWORD>(block.cbData, textBlockSize - 1));
         return 1;
     default:
         break;
@@ -135,7 +134,7 @@ LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_COPYDATA: {
         const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (!block) return 0;
-        if (protocol::isOrder(block->dwData)) {
+        if (orders::isOrder(block->dwData)) {
             if (reinterpret_cast<HWND>(wParam) != controller) {
                 note("order from a window that is not the controller ignored");
                 return 0;
@@ -172,7 +171,7 @@ int main(int argc, char** argv) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "kelmSimulatedDriver";
+    windowClass.lpszClassName = simulatedDriverClass;
     RegisterClassA(&windowClass);
     // Top-level (so that broadcast registrations reach it) and never shown.
     ownWindow = CreateWindowExA(0, windowClass.lpszClassName, argv[3], WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetTimer(ownWindow, watchTimer, 500, nullptr);
-    toController(protocol::started, nullptr, 0);
+    toController(orders::started, nullptr, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     return 0;

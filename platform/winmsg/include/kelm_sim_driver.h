@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kelm_driver_messages.h"
 #include "kelm_winmsg.h"
 
 namespace kelm_winmsg {
@@ -42,14 +43,14 @@ public:
     int device() const { return device_; }
     const std::vector<Request>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
-    // Texts of the commands (message 2777) received, in order.
+    // Texts of the commands (commandToDriver) received, in order.
     std::vector<std::string> commands() const;
 
-    // The answer to a state query (2732): 1 RX, 2 TX, 3 TX forced, other values unknown.
-    int stateAnswer = 2;
-    // Whether a broadcast registration for this device is answered with 2042.
+    // The answer to a state query (askTxRx): stateRx, stateTx, stateTxForced; other values unknown.
+    int stateAnswer = driver_messages::stateTx;
+    // Whether a broadcast registration for this device is answered with driverWindow.
     bool answersBroadcast = true;
-    // Slot texts returned for reads (2778); a missing slot is asked of slotReader, when set, and
+    // Slot texts returned for reads (readSlot); a missing slot is asked of slotReader, when set, and
     // otherwise reads as an empty text.
     std::map<int, std::string> slots;
     std::function<std::string(int index)> slotReader;
@@ -63,7 +64,7 @@ public:
     const std::vector<HWND>& hosts() const { return hosts_; }
 
     // Messages to every registered host, as a driver sends them.
-    void sendRevertive(int index, int value, UINT message = 2742);
+    void sendRevertive(int index, int value, UINT message = driver_messages::revertive);
     void sendTextRevertive(int index, const std::string& text);
     void offerCommand(const std::string& text);
     void becomeTx();
@@ -77,7 +78,7 @@ public:
     void closeWindow();
 
     // What the driver does with a request, once recorded: its result, whether it announces its
-    // window to the registering host (2042), whether it ends without answering, and the text of
+    // window to the registering host (driverWindow), whether it ends without answering, and the text of
     // a read's reply.
     struct Answer {
         LRESULT result = 0;

@@ -28,9 +28,9 @@ int loadedLibraryCount();
 }  // namespace kelm_winmsg
 #endif
 
-// The interface library's two entries. Ordinal 1 answers a message 2074 that reached a link's
-// window; ordinal 2 hands a request with its buffer to a driver window (the driver may fill the
-// buffer with its reply before the call returns).
+// The interface library's two entries. Ordinal 1 answers a driver's message interfaceLibrary
+// (kelm_driver_messages.h) that reached a link's window; ordinal 2 hands a request with its buffer
+// to a driver window (the driver may fill the buffer with its reply before the call returns).
 namespace kelmif32 {
 LRESULT ordinal1(HWND ownWindow, WPARAM wParam, LPARAM lParam);
 int ordinal2(HWND driverWindow, UINT message, WPARAM wParam, char* buffer, int isText, int length);

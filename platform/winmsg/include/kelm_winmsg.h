@@ -3,7 +3,7 @@
 // On Windows these are the system's own calls (<windows.h>): windows of other processes, real
 // message-only windows, copy-data blocks copied across the process boundary.
 //
-// On Linux they are a stand-in with the same call forms (kelm_winmsg_linux.h): all windows live in
+// On Linux they are a stand-in with the same call forms (kelm_winmsg_posix.h): all windows live in
 // one process-wide table and run on the thread that uses them. A send calls the receiver's window
 // procedure at once (so a peer's reply sent while a request is being handled arrives before the
 // request's send returns, as on Windows). Posted messages wait in one queue until
@@ -20,7 +20,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "kelm_winmsg_linux.h"
+#include "kelm_winmsg_posix.h"
 #endif
 
 namespace kelm_winmsg {

@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kelm_driver_messages.h"
+
 namespace {
 
-constexpr UINT replyMessage = 2984;
-constexpr DWORD textBlockSize = 513;
+using namespace kelm_winmsg::driver_messages;
 
 struct PendingReply {
     char* buffer;
@@ -23,7 +24,7 @@ thread_local PendingReply* pending = nullptr;
 LRESULT CALLBACK replyProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COPYDATA) return DefWindowProcA(hwnd, message, wParam, lParam);
     const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!pending || !block || !block->lpData || ((block->dwData >> 16) & 0xFFFF) != replyMessage) return 0;
+    if (!pending || !block || !block->lpData || messageOf(block->dwData) != reply) return 0;
     // Only the reply's own bytes, never past the caller's length, always terminated inside it.
     const size_t limit = std::min<size_t>(block->cbData, static_cast<size_t>(pending->length));
     const char* text = static_cast<const char*>(block->lpData);
@@ -31,7 +32,7 @@ LRESULT CALLBACK replyProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     for (; i < limit && text[i]; ++i) pending->buffer[i] = text[i];
     if (i < static_cast<size_t>(pending->length)) pending->buffer[i] = '\0';
     else pending->buffer[pending->length - 1] = '\0';
-    pending->value = static_cast<int>(block->dwData & 0xFFFF);
+    pending->value = static_cast<int>(wParamOf(block->dwData));
     return 1;
 }
 
@@ -53,16 +54,15 @@ int ordinal2(HWND driverWindow, UINT message, WPARAM wParam, char* buffer, int, 
     if (!buffer || length <= 0 || !IsWindow(driverWindow)) return 0;
     char text[textBlockSize] = {};
     for (int i = 0; i < length && i < static_cast<int>(textBlockSize) - 1 && buffer[i]; ++i) text[i] = buffer[i];
-    COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (wParam & 0xFFFF), textBlockSize,
-                         text};
-    PendingReply reply{buffer, length, 0};
+    COPYDATASTRUCT block{dataWord(message, wParam), textBlockSize, text};
+    PendingReply answer{buffer, length, 0};
     PendingReply* outer = pending;
-    pending = &reply;
+    pending = &answer;
     const HWND own = replyWindow();
     const LRESULT sent =
         SendMessageA(driverWindow, WM_COPYDATA, kelm_winmsg::handleWord(own), reinterpret_cast<LPARAM>(&block));
     pending = outer;
-    return reply.value ? reply.value : static_cast<int>(sent);
+    return answer.value ? answer.value : static_cast<int>(sent);
 }
 
 }  // namespace kelmif32

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
+#include "kelm_driver_messages.h"
+
 namespace kelm_winmsg {
 
-namespace {
-constexpr UINT registerCopyData = 0xC00C, registerInterfaceLibrary = 0xC070, deregister = 0xC00D;
-constexpr UINT commandToDriver = 2777, readSlot = 2778, askTxRx = 2732, setTxRx = 2733;
-}  // namespace
+using namespace driver_messages;
 
 std::vector<std::string> SimulatedDriver::commands() const {
     std::vector<std::string> texts;
@@ -57,7 +56,7 @@ SimulatedDriver::Answer SimulatedDriver::answer(const Request& request) {
         answer.result = stateAnswer;
         break;
     case setTxRx:  // the pair's other driver takes the opposite part; this one answers queries so
-        stateAnswer = request.wParam == 1 ? 1 : 2;
+        stateAnswer = request.wParam == stateRx ? stateRx : stateTx;
         answer.result = 1;
         break;
     default:
@@ -67,12 +66,12 @@ SimulatedDriver::Answer SimulatedDriver::answer(const Request& request) {
 }
 
 void SimulatedDriver::sendRevertive(int index, int value, UINT message) {
-    toHosts(message, 0, static_cast<LPARAM>((static_cast<std::uint32_t>(value & 0xFFFF) << 16) | (index & 0xFFFF)));
+    toHosts(message, 0, static_cast<LPARAM>(revertiveWord(index, value)));
 }
 
 void SimulatedDriver::sendMessage(UINT message, WPARAM wParam, LPARAM lParam) { toHosts(message, wParam, lParam); }
-void SimulatedDriver::becomeTx() { toHosts(2180, 0, 0); }
-void SimulatedDriver::becomeRx() { toHosts(2190, 0, 0); }
-void SimulatedDriver::gone() { toHosts(2175, 0, 0); }
+void SimulatedDriver::becomeTx() { toHosts(becameTx, 0, 0); }
+void SimulatedDriver::becomeRx() { toHosts(becameRx, 0, 0); }
+void SimulatedDriver::gone() { toHosts(driverGone, 0, 0); }
 
 }  // namespace kelm_winmsg

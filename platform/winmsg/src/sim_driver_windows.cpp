@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "driver_protocol.h"
+#include "kelm_driver_messages.h"
+#include "sim_driver_orders.h"
 
 namespace kelm_winmsg {
 
-namespace protocol = driver_protocol;
+namespace orders = sim_driver_orders;
+using namespace driver_messages;
 
 namespace {
 
@@ -34,10 +36,10 @@ std::string driverProgram() {
 // What the look-up libraries find the driver's window by: its kind and device, and this program
 // (a driver serves the links of the program that started it).
 std::string title(SimulatedDriver::LookUp lookUp, int device) {
-    const char* kind = lookUp == SimulatedDriver::LookUp::router       ? "router"
-                       : lookUp == SimulatedDriver::LookUp::infodriver ? "infodriver"
-                                                                       : "driver";
-    return std::string(kind) + " " + std::to_string(device) + " / " + std::to_string(GetCurrentProcessId());
+    const char* kind = lookUp == SimulatedDriver::LookUp::router       ? routerKind
+                       : lookUp == SimulatedDriver::LookUp::infodriver ? infodriverKind
+                                                                       : otherDriverKind;
+    return simulatedDriverTitle(kind, device, GetCurrentProcessId());
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ public:
     void end() {
         if (!process_) return;
         if (IsWindow(driver_->window_)) {
-            COPYDATASTRUCT block{protocol::tag | protocol::close, 0, nullptr};
+            COPYDATASTRUCT block{orders::tag | orders::close, 0, nullptr};
             SendMessageA(driver_->window_, WM_COPYDATA, reinterpret_cast<WPARAM>(controller_),
                          reinterpret_cast<LPARAM>(&block));
         }
@@ -71,7 +73,7 @@ public:
 
     LRESULT tell(std::uint32_t what, const void* data, DWORD size) {
         if (!IsWindow(driver_->window_)) return 0;
-        COPYDATASTRUCT block{protocol::tag | what, size, const_cast<void*>(data)};
+        COPYDATASTRUCT block{orders::tag | what, size, const_cast<void*>(data)};
         return SendMessageA(driver_->window_, WM_COPYDATA, reinterpret_cast<WPARAM>(controller_),
                             reinterpret_cast<LPARAM>(&block));
     }
@@ -118,24 +120,24 @@ private:
     }
 
     LRESULT fromProcess(HWND sender, const COPYDATASTRUCT* block) {
-        if (!block || !protocol::isOrder(block->dwData)) return 0;
+        if (!block || !orders::isOrder(block->dwData)) return 0;
         const auto what = static_cast<std::uint32_t>(block->dwData & 0xFFFF);
-        if (what == protocol::started && !driver_->window_ && processOwns(sender)) {
+        if (what == orders::started && !driver_->window_ && processOwns(sender)) {
             driver_->window_ = sender;
             return 1;
         }
         if (sender != driver_->window_ || !driver_->window_) return 0;  // only its own driver's window
-        if (what != protocol::request || block->cbData != sizeof(protocol::RequestReport) || !block->lpData) return 0;
-        protocol::RequestReport report;
+        if (what != orders::request || block->cbData != sizeof(orders::RequestReport) || !block->lpData) return 0;
+        orders::RequestReport report;
         std::memcpy(&report, block->lpData, sizeof report);
         report.text[sizeof report.text - 1] = '\0';
         const SimulatedDriver::Answer answered =
             driver_->answer({report.message, static_cast<WPARAM>(report.wParam), static_cast<LPARAM>(report.lParam),
                              report.text, report.copyData != 0});
-        if (answered.vanish) return protocol::vanish;
-        if (!answered.replyText.empty()) tell(protocol::reply, answered.replyText.c_str(),
+        if (answered.vanish) return orders::vanish;
+        if (!answered.replyText.empty()) tell(orders::reply, answered.replyText.c_str(),
                                               static_cast<DWORD>(answered.replyText.size() + 1));
-        return (answered.result & protocol::resultMask) | (answered.announce ? protocol::announceWindow : 0);
+        return (answered.result & orders::resultMask) | (answered.announce ? orders::announceWindow : 0);
     }
 
     bool processOwns(HWND window) const {
@@ -167,8 +169,8 @@ void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
         if (!IsWindow(host)) continue;
-        const protocol::SendOrder send{handleNumber(host), message, wParam, lParam};
-        process_->tell(protocol::send, &send, sizeof send);
+        const orders::SendOrder send{handleNumber(host), message, wParam, lParam};
+        process_->tell(orders::send, &send, sizeof send);
     }
 }
 
@@ -176,32 +178,32 @@ void SimulatedDriver::blockToHosts(std::uintptr_t dataWord, const std::string& b
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
         if (!IsWindow(host)) continue;
-        const protocol::BlockOrder header{handleNumber(host), quiet ? 1u : 0u, dataWord};
+        const orders::BlockOrder header{handleNumber(host), quiet ? 1u : 0u, dataWord};
         std::vector<char> order(sizeof header + bytes.size());
         std::memcpy(order.data(), &header, sizeof header);
         if (!bytes.empty()) std::memcpy(order.data() + sizeof header, bytes.data(), bytes.size());
-        process_->tell(protocol::block, order.data(), static_cast<DWORD>(order.size()));
+        process_->tell(orders::block, order.data(), static_cast<DWORD>(order.size()));
     }
 }
 
 namespace {
-// A text block: the text, NUL-padded to the 513 bytes of the drivers' text blocks.
+// A text block: the text, NUL-padded to the size of the drivers' text blocks.
 std::string textBlock(const std::string& text) {
-    std::string bytes(protocol::textSize, '\0');
-    text.copy(&bytes[0], protocol::textSize - 1);
+    std::string bytes(textBlockSize, '\0');
+    text.copy(&bytes[0], textBlockSize - 1);
     return bytes;
-}
-std::uintptr_t dataWord(UINT message, WPARAM wParam) {
-    return (static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (wParam & 0xFFFF);
 }
 }  // namespace
 
 // Another process's pointer means nothing here: texts go in copy-data blocks.
 void SimulatedDriver::sendTextRevertive(int index, const std::string& text) {
-    blockToHosts(dataWord(2722, static_cast<WPARAM>(device_)), textBlock(std::to_string(index) + "," + text), true);
+    blockToHosts(dataWord(textRevertive, static_cast<WPARAM>(device_)), textBlock(std::to_string(index) + "," + text),
+                 true);
 }
 
-void SimulatedDriver::offerCommand(const std::string& text) { blockToHosts(dataWord(2776, 0), textBlock(text), true); }
+void SimulatedDriver::offerCommand(const std::string& text) {
+    blockToHosts(dataWord(command, 0), textBlock(text), true);
+}
 
 void SimulatedDriver::sendBlock(UINT message, WPARAM wParam, const std::string& data, std::uint32_t size) {
     std::string bytes(size, '\0');

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "driver_protocol.h"
+#include "kelm_driver_messages.h"
+#include "sim_driver_orders.h"
 
 namespace {
 
 using kelm_winmsg::SimulatedDriver;
+using namespace kelm_winmsg::driver_messages;
+namespace orders = kelm_winmsg::sim_driver_orders;
 
 // A message-only window standing for a link: it registers with a driver and keeps what it gets.
 struct Link {
@@ -28,7 +31,7 @@ struct Link {
         if (self && message >= WM_USER) self->got.push_back(std::to_string(message) + " " + std::to_string(lParam));
         if (self && message == WM_COPYDATA) {
             const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            self->got.push_back("block " + std::to_string(block->dwData >> 16) + " " + std::to_string(block->cbData));
+            self->got.push_back("block " + std::to_string(messageOf(block->dwData)) + " " + std::to_string(block->cbData));
             return 1;
         }
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -45,25 +48,25 @@ TEST(DriverProcess, RunsInAProcessOfItsOwnAndReachesTheLinksOfThisProgram) {
     EXPECT_NE(process, GetCurrentProcessId());
 
     Link link;
-    EXPECT_EQ(SendMessageA(driver.window(), 0xC00C, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12), 1);
-    EXPECT_EQ(link.got, (std::vector<std::string>{"2042 0"}));
+    EXPECT_EQ(SendMessageA(driver.window(), registerCopyData, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12), 1);
+    EXPECT_EQ(link.got, (std::vector<std::string>{std::to_string(driverWindow) + " 0"}));
     link.got.clear();
     driver.sendRevertive(5, 1);
-    driver.sendBlock(2722, 12, "5,x", 3);  // a size no link takes, crossing unchanged
-    EXPECT_EQ(link.got, (std::vector<std::string>{"2742 65541", "block 2722 3"}));
+    driver.sendBlock(textRevertive, 12, "5,x", 3);  // a size no link takes, crossing unchanged
+    // Index 5 in the low half of lparam, value 1 in the high half.
+    EXPECT_EQ(link.got, (std::vector<std::string>{std::to_string(revertive) + " " + std::to_string(0x10005),
+                                                  "block " + std::to_string(textRevertive) + " 3"}));
     ASSERT_EQ(driver.requests().size(), 1u);  // the registration; a block's answer would be a request
 }
 
 TEST(DriverProcess, OrdersFromAnyWindowButItsProgramsOwnAreIgnored) {
     SimulatedDriver driver(12);
     Link link;
-    SendMessageA(driver.window(), 0xC00C, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12);
+    SendMessageA(driver.window(), registerCopyData, kelm_winmsg::handleWord(link.window) & 0xFFFF, 12);
     link.got.clear();
-    // An order to send 2175 to the link, from the link's window rather than the driver's owner.
-    const kelm_winmsg::driver_protocol::SendOrder order{
-        static_cast<std::uint32_t>(kelm_winmsg::handleWord(link.window)), 2175, 0, 0};
-    COPYDATASTRUCT block{kelm_winmsg::driver_protocol::tag | kelm_winmsg::driver_protocol::send, sizeof order,
-                         const_cast<kelm_winmsg::driver_protocol::SendOrder*>(&order)};
+    // An order to tell the link the driver is gone, from the link's window rather than the driver's owner.
+    const orders::SendOrder order{static_cast<std::uint32_t>(kelm_winmsg::handleWord(link.window)), driverGone, 0, 0};
+    COPYDATASTRUCT block{orders::tag | orders::send, sizeof order, const_cast<orders::SendOrder*>(&order)};
     EXPECT_EQ(SendMessageA(driver.window(), WM_COPYDATA, kelm_winmsg::handleWord(link.window),
                            reinterpret_cast<LPARAM>(&block)),
               0);
@@ -75,9 +78,9 @@ TEST(DriverProcess, EndsInTheMiddleOfARequestWithoutAnAnswer) {
     SimulatedDriver driver(12);
     const HWND window = driver.window();
     driver.vanishOnNextRequest = true;
-    EXPECT_EQ(SendMessageA(window, 2732, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(window, askTxRx, 0, 0), 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(SendMessageA(window, 2732, 0, 0), 0);  // a handle that is gone
+    EXPECT_EQ(SendMessageA(window, askTxRx, 0, 0), 0);  // a handle that is gone
     driver.sendRevertive(1, 1);                       // to nobody
 }
 

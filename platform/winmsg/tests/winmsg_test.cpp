@@ -2,6 +2,7 @@
 // in this process, on Windows the system's calls with each driver in a process of its own. A
 // link's window registers with a driver, learns its state, reads slots and sends commands in both
 // sending modes (copy-data blocks and the interface library), and gets the driver's messages.
+#include "kelm_driver_messages.h"
 #include "kelm_sim_driver.h"
 #include "kelm_winlib.h"
 
@@ -16,8 +17,13 @@
 namespace {
 
 using kelm_winmsg::SimulatedDriver;
+using namespace kelm_winmsg::driver_messages;
 
-constexpr UINT registerCopyData = 0xC00C, askState = 2732, command = 2777, readSlot = 2778, reply = 2984;
+// A read's reply fills the caller's buffer with at most the text of a text block.
+constexpr int readLength = textBlockSize - 1;
+
+// A message as a link records it: its number and its lparam.
+std::string seen(UINT message, LPARAM lParam) { return std::to_string(message) + " " + std::to_string(lParam); }
 
 // A message-only window standing for a link: it keeps the driver's messages and the text and
 // value of a copy-data reply.
@@ -37,14 +43,14 @@ struct Link {
         if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
         if (message == WM_COPYDATA) {
             const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (((block->dwData >> 16) & 0xFFFF) == reply && block->lpData) {
+            if (messageOf(block->dwData) == reply && block->lpData) {
                 const char* text = static_cast<const char*>(block->lpData);
                 self->replyText.assign(text, std::find(text, text + block->cbData, '\0'));
-                self->replyValue = static_cast<int>(block->dwData & 0xFFFF);
+                self->replyValue = static_cast<int>(wParamOf(block->dwData));
             }
             return 1;
         }
-        if (message >= WM_USER) self->got.push_back(std::to_string(message) + " " + std::to_string(lParam));
+        if (message >= WM_USER) self->got.push_back(seen(message, lParam));
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 
@@ -52,9 +58,9 @@ struct Link {
 
     // A request in a copy-data block, as a link in the first sending mode sends it.
     LRESULT sendBlock(HWND driver, UINT message, WPARAM wParam, const std::string& text) {
-        char bytes[513] = {};
+        char bytes[textBlockSize] = {};
         std::strncpy(bytes, text.c_str(), sizeof bytes - 1);
-        COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message) << 16) | (wParam & 0xFFFF), sizeof bytes, bytes};
+        COPYDATASTRUCT block{dataWord(message, wParam), sizeof bytes, bytes};
         return SendMessageA(driver, WM_COPYDATA, kelm_winmsg::handleWord(window), reinterpret_cast<LPARAM>(&block));
     }
 
@@ -69,15 +75,16 @@ TEST(WinmsgDriver, RegistersAnswersItsStateAndReachesTheLink) {
     ASSERT_TRUE(IsWindow(driver.window()));
     Link link;
     EXPECT_EQ(SendMessageA(driver.window(), registerCopyData, link.word(), 12), 1);
-    EXPECT_EQ(link.got, (std::vector<std::string>{"2042 0"})) << "the driver announces its window";
-    EXPECT_EQ(SendMessageA(driver.window(), askState, 0, 0), 2);
-    driver.stateAnswer = 1;
-    EXPECT_EQ(SendMessageA(driver.window(), askState, 0, 0), 1);
+    EXPECT_EQ(link.got, (std::vector<std::string>{seen(driverWindow, 0)})) << "the driver announces its window";
+    EXPECT_EQ(SendMessageA(driver.window(), askTxRx, 0, 0), stateTx);
+    driver.stateAnswer = stateRx;
+    EXPECT_EQ(SendMessageA(driver.window(), askTxRx, 0, 0), stateRx);
 
     link.got.clear();
     driver.sendRevertive(5, 1);
     driver.becomeRx();
-    EXPECT_EQ(link.got, (std::vector<std::string>{"2742 65541", "2190 0"}));
+    // Index 5 in the low half of lparam, value 1 in the high half.
+    EXPECT_EQ(link.got, (std::vector<std::string>{seen(revertive, 0x10005), seen(becameRx, 0)}));
 }
 
 // Both sending modes carry the same requests: a command arrives with its text, and a read is
@@ -88,18 +95,18 @@ TEST(WinmsgDriver, CommandsAndReadsInBothSendingModes) {
     Link link;
     SendMessageA(driver.window(), registerCopyData, link.word(), 12);
 
-    link.sendBlock(driver.window(), command, 0, "RC 12 5 7 'FULL' 0");
+    link.sendBlock(driver.window(), commandToDriver, 0, "RC 12 5 7 'FULL' 0");
     link.sendBlock(driver.window(), readSlot, 202, "");
     EXPECT_EQ(link.replyText, "55");
     EXPECT_EQ(link.replyValue, 55);
 
-    char text[513] = "IW 3 'x' 1 0";
-    kelmif32::ordinal2(driver.window(), command, 0, text, 1, static_cast<int>(std::strlen(text)) + 1);
-    char buffer[513] = {};
-    EXPECT_EQ(kelmif32::ordinal2(driver.window(), readSlot, 202, buffer, 1, 512), 55);
+    char text[textBlockSize] = "IW 3 'x' 1 0";
+    kelmif32::ordinal2(driver.window(), commandToDriver, 0, text, 1, static_cast<int>(std::strlen(text)) + 1);
+    char buffer[textBlockSize] = {};
+    EXPECT_EQ(kelmif32::ordinal2(driver.window(), readSlot, 202, buffer, 1, readLength), 55);
     EXPECT_STREQ(buffer, "55");
     std::memset(buffer, 0, sizeof buffer);
-    kelmif32::ordinal2(driver.window(), readSlot, 203, buffer, 1, 512);
+    kelmif32::ordinal2(driver.window(), readSlot, 203, buffer, 1, readLength);
     EXPECT_STREQ(buffer, "") << "a slot with no text";
 
     EXPECT_EQ(driver.commands(), (std::vector<std::string>{"RC 12 5 7 'FULL' 0", "IW 3 'x' 1 0"}));
@@ -115,10 +122,10 @@ TEST(WinmsgDriver, InterfaceLibraryToAWindowThatIsGoneReadsNothing) {
     driver.slots[202] = "55";
     const HWND window = driver.window();
     driver.closeWindow();
-    char buffer[513] = {};
-    EXPECT_EQ(kelmif32::ordinal2(window, readSlot, 202, buffer, 1, 512), 0);
+    char buffer[textBlockSize] = {};
+    EXPECT_EQ(kelmif32::ordinal2(window, readSlot, 202, buffer, 1, readLength), 0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(kelmif32::ordinal2(window, readSlot, 202, nullptr, 1, 512), 0);
+    EXPECT_EQ(kelmif32::ordinal2(window, readSlot, 202, nullptr, 1, readLength), 0);
 }
 
 std::vector<std::string> hookCalls;

@@ -9,8 +9,8 @@
 //   - while TX it carries out the commands it is sent (RC on a router, IW on an infodriver, GS on
 //     a GPI card, for its own device), so the change reaches the host's components and its links;
 //   - every change of its device, whoever made it, goes to its links as the driver would send it:
-//     a router or GPI change as a revertive (2742: index, value), an infodriver slot as a text
-//     revertive (2722: "<index>,<text>");
+//     a router or GPI change as a revertive (index, value), an infodriver slot as a text
+//     revertive ("<index>,<text>");
 //   - every request it gets is recorded as a text (see requestText) in the transcript, as
 //     "driver <device>  > <text>".
 #pragma once
@@ -66,17 +66,17 @@ public:
     int linkCount() const;  // links registered with it (also those that have gone)
     std::uintptr_t window() const;
 
-    // --- acting as the driver: messages to every link registered with it ---
-    void revertive(int index, int value);                  // 2742
-    void textRevertive(int index, const std::string& text);  // 2722, "<index>,<text>"
-    void offerCommand(const std::string& text);            // 2776
-    void becomeTx();                                       // 2180
-    void becomeRx();                                       // 2190
-    void goAway();                                         // 2175, then the process ends
+    // --- acting as the driver: messages to every link registered with it (kelm_driver_messages.h) ---
+    void revertive(int index, int value);                  // revertive
+    void textRevertive(int index, const std::string& text);  // textRevertive, "<index>,<text>"
+    void offerCommand(const std::string& text);            // command
+    void becomeTx();                                       // becameTx
+    void becomeRx();                                       // becameRx
+    void goAway();                                         // driverGone, then the process ends
     void vanishOnNextRequest();  // ends in the middle of the next request, without an answer
     void setSlot(int index, const std::string& text);      // a read answer
-    // What a faulty driver may send: any message whose lparam is no pointer (1, 74, 2722 and
-    // 2776 are refused with a note); a copy-data block of any size holding data repeated to fill
+    // What a faulty driver may send: any message whose lparam is no pointer (window creation,
+    // copy data, textRevertive and command are refused with a note); a copy-data block of any size holding data repeated to fill
     // it (no terminator; an empty data gives zeros).
     void sendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void sendBlock(unsigned message, std::uintptr_t wParam, const std::string& data, std::uint32_t size);
@@ -104,9 +104,10 @@ private:
     size_t takeCursor_ = 0;
 };
 
-// The text a driver's request is recorded as: a command (2777) as its text, "read <index>" (2778),
-// "register copy-data <device>" (0xC00C), "register interface-library <device>" (0xC070),
-// "deregister <device>" (0xC00D), "ask-state" (2732), "set-state <wparam>" (2733), anything else
+// The text a driver's request (kelm_driver_messages.h) is recorded as: a command (commandToDriver)
+// as its text, "read <index>" (readSlot), "register copy-data <device>" (registerCopyData),
+// "register interface-library <device>" (registerInterfaceLibrary), "deregister <device>"
+// (deregister), "ask-state" (askTxRx), "set-state <wparam>" (setTxRx), anything else
 // "message <n> <wparam> <lparam>" (a copy-data request: its text in quotes in place of lparam).
 // A broadcast registration reaches every driver, so each records it with the device it names.
 std::string requestText(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, const std::string& text);

@@ -3,7 +3,7 @@
 #pragma once
 
 #ifdef _WIN32
-#error "kelm_winmsg_linux.h is the stand-in for Linux; Windows builds use <windows.h>"
+#error "kelm_winmsg_posix.h is the stand-in for Linux; Windows builds use <windows.h>"
 #endif
 
 #include <cstdint>

@@ -5,21 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kelm_driver_messages.h"
+
 namespace kelm_winmsg {
 
-namespace {
-const char* const className = "kelmSimulatedDriver";
-constexpr UINT readSlot = 2778, reply = 2984;
-}  // namespace
+using namespace driver_messages;
 
 SimulatedDriver::SimulatedDriver(int device, LookUp) : device_(device) {
-    registerWindowClass(className, &SimulatedDriver::windowProcedure);
-    window_ = createWindow(className, 0, this);
+    registerWindowClass(simulatedDriverClass, &SimulatedDriver::windowProcedure);
+    window_ = createWindow(simulatedDriverClass, 0, this);
 }
 
 SimulatedDriver::~SimulatedDriver() {
     closeWindow();
-    UnregisterClassA(className, nullptr);  // refused while other simulated drivers live
+    UnregisterClassA(simulatedDriverClass, nullptr);  // refused while other simulated drivers live
 }
 
 LRESULT SimulatedDriver::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -39,7 +38,7 @@ LRESULT SimulatedDriver::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (!block || !block->lpData) return 0;
         const auto* bytes = static_cast<const char*>(block->lpData);
-        const Request request{static_cast<UINT>((block->dwData >> 16) & 0xFFFF), block->dwData & 0xFFFF, 0,
+        const Request request{messageOf(block->dwData), wParamOf(block->dwData), 0,
                               std::string(bytes, strnlen(bytes, block->cbData)), true};
         const HWND sender = window_;
         const Answer answered = answer(request);
@@ -49,10 +48,9 @@ LRESULT SimulatedDriver::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (request.message != readSlot) return answered.result;
         // Answer before returning, as a driver does, with the slot text and its number as result.
-        char text[513] = {};
+        char text[textBlockSize] = {};
         std::strncpy(text, answered.replyText.c_str(), sizeof text - 1);
-        COPYDATASTRUCT replyBlock{(static_cast<std::uintptr_t>(reply) << 16) | (std::atoi(text) & 0xFFFF), sizeof text,
-                                  text};
+        COPYDATASTRUCT replyBlock{dataWord(reply, static_cast<WPARAM>(std::atoi(text))), sizeof text, text};
         SendMessageA(windowFromWord(wParam & 0xFFFF), WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&replyBlock));
         return answered.result;
     }
@@ -61,7 +59,7 @@ LRESULT SimulatedDriver::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         closeWindow();
         return 0;
     }
-    if (answered.announce) SendMessageA(windowFromWord(wParam & 0xFFFF), 2042, window_, 0);
+    if (answered.announce) SendMessageA(windowFromWord(wParam & 0xFFFF), driverWindow, window_, 0);
     return answered.result;
 }
 
@@ -71,19 +69,20 @@ void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
         if (IsWindow(host)) SendMessageA(host, message, wParam, lParam);
 }
 
-// One address space: texts go by pointer, as a driver's messages 2722 and 2776 carry them.
+// One address space: texts go by pointer, as a driver's text revertives and commands carry them.
 void SimulatedDriver::sendTextRevertive(int index, const std::string& text) {
     const std::string body = std::to_string(index) + "," + text;
-    toHosts(2722, device_, reinterpret_cast<LPARAM>(body.c_str()));
+    toHosts(textRevertive, device_, reinterpret_cast<LPARAM>(body.c_str()));
 }
 
-void SimulatedDriver::offerCommand(const std::string& text) { toHosts(2776, 0, reinterpret_cast<LPARAM>(text.c_str())); }
+void SimulatedDriver::offerCommand(const std::string& text) {
+    toHosts(command, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
 
 void SimulatedDriver::sendBlock(UINT message, WPARAM wParam, const std::string& data, std::uint32_t size) {
     std::vector<char> bytes(size, '\0');
     if (size > 0) std::memcpy(bytes.data(), data.data(), std::min<size_t>(data.size(), size));
-    COPYDATASTRUCT block{(static_cast<std::uintptr_t>(message & 0xFFFF) << 16) | (wParam & 0xFFFF), size,
-                         bytes.empty() ? nullptr : bytes.data()};
+    COPYDATASTRUCT block{dataWord(message, wParam), size, bytes.empty() ? nullptr : bytes.data()};
     toHosts(WM_COPYDATA, window_, reinterpret_cast<LPARAM>(&block));
 }
 

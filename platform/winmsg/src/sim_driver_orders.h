@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace kelm_winmsg::driver_protocol {
+#include "kelm_driver_messages.h"
+
+namespace kelm_winmsg::sim_driver_orders {
 
 constexpr std::uintptr_t tag = 0x4B4C0000u;  // "KL"
 inline bool isOrder(std::uintptr_t dataWord) { return (dataWord & 0xFFFF0000u) == tag; }
@@ -35,19 +37,17 @@ struct BlockOrder {
     // followed by the block's bytes (any number, even 0)
 };
 
-constexpr std::uint32_t textSize = 513;
-
 struct RequestReport {
     std::uint32_t message;
     std::uint32_t copyData;
     std::uint64_t wParam;
     std::int64_t lParam;
-    char text[textSize];  // NUL-terminated
+    char text[driver_messages::textBlockSize];  // NUL-terminated
 };
 
 // The verdict: the request's result in the low 16 bits, and what else the driver does.
-constexpr std::int64_t announceWindow = 0x10000;  // send 2042 with its window to the host
+constexpr std::int64_t announceWindow = 0x10000;  // send driverWindow with its window to the host
 constexpr std::int64_t vanish = 0x20000;          // end at once, without an answer
 constexpr std::int64_t resultMask = 0xFFFF;
 
-}  // namespace kelm_winmsg::driver_protocol
+}  // namespace kelm_winmsg::sim_driver_orders
