@@ -81,6 +81,7 @@ public:
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
+            if (options_.stepStarted) options_.stepStarted(file_.string() + ":" + std::to_string(lineNumber_));
             int status = step();
             if (status == 0) status = layoutErrors();
             if (status != 0) {
@@ -89,6 +90,7 @@ public:
             }
         }
         if (host_) {
+            if (options_.stepStarted) options_.stepStarted(file_.string() + ": the end, destroying the components left");
             // What is left is destroyed now, so its closing is part of the printed transcript.
             for (Component* component : host_->components())
                 if (component->alive()) host_->destroy(*component);
