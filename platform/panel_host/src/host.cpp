@@ -102,6 +102,11 @@ void Host::Impl::layoutError(const std::string& text, ComponentState* state) {
     addLine(state, Direction::Note, "layout: " + text);
 }
 
+void Host::Impl::pluginError(const std::string& text, ComponentState* state) {
+    pluginErrors.push_back(text);
+    addLine(state, Direction::Note, text);
+}
+
 void Host::Impl::onDebug(const char* text) {
     addLine(running.empty() ? nullptr : running.back(), Direction::Debug, text ? text : "");
 }
@@ -239,7 +244,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         else if (isFile) file = fs::path(plugin);
         else file = locatePlugin(site.pluginDirs, name, folder);
         if (!file) {
-            addLine(&state, Direction::Note, "no shared object for plug-in " + name + ": a recording stub stands in");
+            pluginError(path + ": no shared object for plug-in " + name + ": a recording stub stands in", &state);
             useStub = true;
         } else {
             const std::string key = fs::absolute(*file).string();
@@ -247,8 +252,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
             if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key)).first;
             library = found->second;
             if (!library->create) {
-                addLine(&state, Direction::Note, "cannot load " + key + ": " + library->error +
-                                                     "; a recording stub stands in");
+                pluginError(path + ": cannot load " + key + ": " + library->error + "; a recording stub stands in", &state);
                 useStub = true;
                 library.reset();
             }
@@ -847,6 +851,7 @@ std::vector<std::string> Host::rootNotifications() const { return impl_->rootNot
 std::vector<std::string> Host::navigations() const { return impl_->navigations; }
 const std::vector<std::string>& Host::violations() const { return impl_->violations; }
 const std::vector<std::string>& Host::layoutErrors() const { return impl_->layoutErrors; }
+const std::vector<std::string>& Host::pluginErrors() const { return impl_->pluginErrors; }
 size_t Host::outstandingReplies() const { return impl_->replies.size(); }
 void Host::note(const std::string& text, const std::string& component) {
     TranscriptLine line;

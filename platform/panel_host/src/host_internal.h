@@ -110,6 +110,7 @@ struct Host::Impl : public DeviceContext {
     Transcript transcript;
     std::vector<std::string> violations;
     std::vector<std::string> layoutErrors;
+    std::vector<std::string> pluginErrors;
     std::vector<std::string> rootNotifications;
     std::vector<std::string> navigations;
 
@@ -215,6 +216,7 @@ struct Host::Impl : public DeviceContext {
     void addLine(ComponentState* state, Direction direction, std::string text);
     void violation(const std::string& text, ComponentState* state);
     void layoutError(const std::string& text, ComponentState* state);
+    void pluginError(const std::string& text, ComponentState* state);
     void onDebug(const char* text);
     std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 };

@@ -564,11 +564,12 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     host.useStub("kelmHostProbe");
     Component& stubbed = host.create("kelmHostProbe", "components/hostProbe", "stubbed");
     EXPECT_TRUE(stubbed.isStub());
-    Component& missing = host.create("noSuchPlugin", "components/none");
-    EXPECT_TRUE(missing.isStub());
-    EXPECT_THAT(host.transcript().notes(), Contains(HasSubstr("no shared object for plug-in noSuchPlugin")));
 
-    Host deep(probeSite());  // its layout error is the point, not a failure
+    Host deep(probeSite());  // its plug-in and layout errors are the point, not failures
+    Component& missing = deep.create("noSuchPlugin", "components/none");
+    EXPECT_TRUE(missing.isStub()) << "a stub stands in, and it is reported";
+    EXPECT_THAT(deep.pluginErrors(),
+                ElementsAre("none: no shared object for plug-in noSuchPlugin: a recording stub stands in"));
     Component& self = deep.create(KELM_HOST_PROBE_PATH, "components/hostProbe", "self");
     self.parent("layout=self");
     EXPECT_FALSE(self.child("SELF").isStub());

@@ -139,7 +139,7 @@ public:
     // Creates a root component: plugin is a shared object's path or a plug-in name (looked up
     // as PluginLocator says); folder is its folder under the panels root, passed to the export.
     // name is its instance path (default: the last part of folder). Never fails: a plug-in that
-    // cannot be loaded is noted and replaced by a stub.
+    // cannot be found or loaded is replaced by a stub and reported (pluginErrors).
     Component& create(const std::string& plugin, const std::string& folder, const std::string& name = {});
     // Creates a root component whose host port is null (the library then sends nothing).
     Component& createWithoutHost(const std::string& plugin, const std::string& folder, const std::string& name = {});
@@ -194,6 +194,9 @@ public:
     // know, a layout shown inside itself (its components there become recording stubs), more
     // than 4096 components alive (further children stay empty), nesting deeper than 24 levels.
     const std::vector<std::string>& layoutErrors() const;
+    // Plug-ins named (by a caller or a layout) that could not be found or loaded, each
+    // "<instance path>: ...": a recording stub stands in where no stub was asked for.
+    const std::vector<std::string>& pluginErrors() const;
     size_t outstandingReplies() const;
     void note(const std::string& text, const std::string& component = {});
 
