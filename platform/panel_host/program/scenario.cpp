@@ -154,6 +154,7 @@ private:
             if (!site_) loadSite(options_.site);
             HostOptions hostOptions = hostOptions_;
             if (options_.nested) hostOptions.delivery = Delivery::Nested;
+            hostOptions.keepPluginsLoaded = options_.keepPluginsLoaded;
             Site site = std::move(*site_);
             site.pluginDirs.insert(site.pluginDirs.begin(), options_.pluginDirs.begin(), options_.pluginDirs.end());
             if (!site.panelRoots.empty()) workingDirectory_.emplace(site.panelRoots.back());

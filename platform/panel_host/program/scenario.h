@@ -14,6 +14,7 @@ struct RunOptions {
     std::vector<std::filesystem::path> pluginDirs;   // searched before the site's
     bool nested = false;                             // HN and control events delivered nested
     bool quiet = false;                              // no live transcript
+    bool keepPluginsLoaded = false;                  // HostOptions::keepPluginsLoaded
     // Called as each step begins with "<file>:<line>", and as the components left are destroyed
     // at the end: a watching parent bounds each step's time (kelm_panel_host run).
     std::function<void(const std::string& where)> stepStarted;

@@ -249,7 +249,7 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         } else {
             const std::string key = fs::absolute(*file).string();
             auto found = libraries.find(key);
-            if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key)).first;
+            if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key, options.keepPluginsLoaded)).first;
             library = found->second;
             if (!library->create) {
                 pluginError(path + ": cannot load " + key + ": " + library->error + "; a recording stub stands in", &state);

@@ -240,6 +240,7 @@ struct LoadedPlugin {
     std::string error;
     ~LoadedPlugin();
 };
-std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path);
+// keepLoaded: the library stays loaded for the life of the process, also once the host is gone.
+std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path, bool keepLoaded);
 
 }  // namespace panel_host

@@ -3,6 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace panel_host::testing {
 namespace {
 
@@ -577,6 +584,30 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     EXPECT_THAT(deep.layoutErrors(),
                 ElementsAre("components/hostProbe/layouts/self.kelm_ui:1: shown inside itself (self shows it too): a "
                             "recording stub stands in for 'SELF' of self/SELF"));
+}
+
+// Whether the shared object at path is loaded in this process now.
+bool libraryLoaded(const std::string& path) {
+#ifdef _WIN32
+    return GetModuleHandleA(std::filesystem::absolute(path).make_preferred().string().c_str()) != nullptr;
+#else
+    void* library = dlopen(std::filesystem::absolute(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
+#endif
+}
+
+TEST(HostPlugins, StayLoadedAfterTheHostWhenAskedForAFuzzerThatReadsTheirCounters) {
+    for (bool keep : {false, true}) {
+        {
+            HostOptions options;
+            options.keepPluginsLoaded = keep;
+            TestHost host(probeSite(), options);
+            host.create(KELM_HOST_PROBE_PATH, "components/hostProbe");
+            EXPECT_TRUE(libraryLoaded(KELM_HOST_PROBE_PATH));
+        }
+        EXPECT_EQ(libraryLoaded(KELM_HOST_PROBE_PATH), keep);
+    }
 }
 
 TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {

@@ -49,6 +49,9 @@ struct HostOptions {
     bool listSelectionEvents = true;
     // Load no plug-ins: every component and child is a recording stub.
     bool stubsOnly = false;
+    // Keep every plug-in loaded for the life of the process, also after the host is gone: a
+    // coverage-guided fuzzer reads the counters of every library it has seen after each input.
+    bool keepPluginsLoaded = false;
     // The workstation's local time at virtual time 0, "YYYY-MM-DD HH:MM:SS[.mmm]": every
     // component's GetLocalTime reads it moved on by the virtual time (a text that is no calendar
     // time reads as the default).
