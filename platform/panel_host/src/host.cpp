@@ -190,14 +190,14 @@ ComponentState& Host::Impl::newState(const std::string& path, const std::string&
     ComponentState& ref = *state;
     components[ref.id] = std::move(state);
     ++aliveCount;
+    byPath[ref.path].alive.push_back(&ref);
     return ref;
 }
 
 std::string Host::Impl::uniqueRootPath(const std::string& wanted) {
     auto taken = [this](const std::string& path) {
-        for (const auto& [id, state] : components)
-            if (state->alive && state->path == path) return true;
-        return false;
+        auto named = byPath.find(path);
+        return named != byPath.end() && !named->second.alive.empty();
     };
     if (!taken(wanted)) return wanted;
     for (int n = 2;; ++n) {
@@ -273,10 +273,17 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     if (!state.object) {
         addLine(&state, Direction::Note, "the export returned no object");
         destroyPanel(state, state.panels[0]);
-        state.alive = false;
-        --aliveCount;
+        markDestroyed(state);
     }
     return state;
+}
+
+void Host::Impl::markDestroyed(ComponentState& state) {
+    state.alive = false;
+    --aliveCount;
+    Named& named = byPath[state.path];
+    named.alive.erase(std::remove(named.alive.begin(), named.alive.end(), &state), named.alive.end());
+    if (!named.firstDestroyed || named.firstDestroyed->id > state.id) named.firstDestroyed = &state;
 }
 
 void Host::Impl::destroyComponent(ComponentState& state) {
@@ -291,8 +298,7 @@ void Host::Impl::destroyComponent(ComponentState& state) {
         if (state.hasHost && !state.panelOnly && (state.sent.empty() || state.sent.back() != "AS"))
             violation("\"AS\" was not the last command of the component", &state);
     }
-    state.alive = false;
-    --aliveCount;
+    markDestroyed(state);
     for (int i = 3; i >= 0; --i) destroyPanel(state, state.panels[i]);
     for (auto& [key, byComponent] : registrations) byComponent.erase(state.id);
     for (auto& [id, timer] : state.timers) schedule.erase(timer.key);
@@ -779,11 +785,10 @@ void Host::destroy(Component& component) {
 }
 
 Component* Host::find(const std::string& path) {
-    for (auto& [id, state] : impl_->components)
-        if (state->path == path && state->alive) return state->handle.get();
-    for (auto& [id, state] : impl_->components)
-        if (state->path == path) return state->handle.get();
-    return nullptr;
+    auto named = impl_->byPath.find(path);
+    if (named == impl_->byPath.end()) return nullptr;
+    if (!named->second.alive.empty()) return named->second.alive.front()->handle.get();
+    return named->second.firstDestroyed ? named->second.firstDestroyed->handle.get() : nullptr;
 }
 
 std::vector<Component*> Host::components(bool aliveOnly) {

@@ -116,6 +116,13 @@ struct Host::Impl : public DeviceContext {
 
     std::map<uint64_t, std::unique_ptr<ComponentState>> components;
     size_t aliveCount = 0;  // components whose alive flag is set
+    // The components of each instance path: the living ones in the order they were made, and the
+    // first made of those destroyed. A look-up by name takes the same time however many there are.
+    struct Named {
+        std::vector<ComponentState*> alive;
+        ComponentState* firstDestroyed = nullptr;
+    };
+    std::unordered_map<std::string, Named> byPath;
     uint64_t nextId = 1;
     std::vector<ComponentState*> running;  // components whose code is on the stack, innermost last
     int64_t clock = 0;
@@ -169,6 +176,7 @@ struct Host::Impl : public DeviceContext {
                                     bool withHost, ComponentState* parent, const std::string& parentPanel,
                                     const std::string& parentControl, bool stubOnly = false);
     void destroyComponent(ComponentState& state);
+    void markDestroyed(ComponentState& state);  // its alive flag, the count and the look-up
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
     std::string uniqueRootPath(const std::string& wanted);

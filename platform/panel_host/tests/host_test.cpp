@@ -586,6 +586,23 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
                             "recording stub stands in for 'SELF' of self/SELF"));
 }
 
+TEST(HostNames, AFindTakesTheLivingComponentOfANameElseTheFirstDestroyed) {
+    TestHost host(SiteBuilder().build());
+    host.useStub("probe");
+    Component& first = host.create("probe", "components/probe", "p");
+    Component& second = host.create("probe", "components/probe", "p");
+    EXPECT_EQ(second.path(), "p#2");
+    host.destroy(first);
+    EXPECT_EQ(host.find("p"), &first) << "destroyed, and still found for what it did";
+    Component& third = host.create("probe", "components/probe", "p");
+    EXPECT_EQ(third.path(), "p") << "the name is free again";
+    EXPECT_EQ(host.find("p"), &third);
+    host.destroy(third);
+    EXPECT_EQ(host.find("p"), &first) << "the first made of the destroyed ones";
+    EXPECT_EQ(host.find("p#2"), &second);
+    EXPECT_EQ(host.find("nobody"), nullptr);
+}
+
 // Whether the shared object at path is loaded in this process now.
 bool libraryLoaded(const std::string& path) {
 #ifdef _WIN32
