@@ -120,9 +120,11 @@ ChildOutcome runInChild(const std::function<void(ChildReport&)>&, const std::vec
             readAvailable(readEnd, watch);  // what it wrote just before it ended
             DWORD status = 1;
             GetExitCodeProcess(child.hProcess, &status);
-            // A crash ends a prepared child with the exception's code, which has the top bits set.
-            outcome = (status & 0xC0000000) == 0xC0000000 ? watch.crashed("exception " + hex(status))
-                                                           : watch.exited(status);
+            // A crash ends a prepared child with the exception's code, which has the top bits set;
+            // abort, and a signal the C runtime raises without a handler, end it with status 3.
+            if ((status & 0xC0000000) == 0xC0000000) outcome = watch.crashed("exception " + hex(status));
+            else if (status == 3) outcome = watch.crashed("aborted, exit status 3");
+            else outcome = watch.exited(status);
             break;
         }
         const std::uint64_t memory = privateBytes(child.hProcess);

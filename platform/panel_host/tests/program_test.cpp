@@ -123,7 +123,9 @@ protected:
     int play(const std::string& how, const std::string& options, std::string* output) {
         Misbehaving misbehaving(how);
         const std::string plugin = std::filesystem::absolute(KELM_HOST_MISBEHAVER_PATH).generic_string();
-        scenario_ = folder_.write("click.scenario", "site " KELM_SOURCE_DIR "/sites/sample\n"
+        // Absolute in this platform's form (under Wine a Linux path is a path on drive Z:).
+        const std::string site = std::filesystem::absolute(KELM_SOURCE_DIR "/sites/sample").string();
+        scenario_ = folder_.write("click.scenario", "site " + site + "\n"
                                                     "create m '" + plugin + "' components/hostProbe\n"
                                                     "click m 1 TAKE\n"
                                                     "expect silent m\n");

@@ -150,18 +150,22 @@ TEST_F(ScenarioSiteTest, SiteFilesSayEachThingOnceAndNameFoldersThatAreThere) {
     write("site.ini", "; the site\n[site]\npanels = nowhere\nworkstation = 3x\nplugin = x\nworkstation = 4\n"
                       "system = absent\nnot a setting\n[sight]\nkey = value\n[environment]\nA = 1\n");
     EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 2);
-    const std::string ini = (folder_ / "site.ini").string(), txt = (folder_ / "site.txt").string();
+    // The folder as the platform writes it (Windows: drive and backslashes).
+    const std::string folder = folder_.filename().string() + (folder_.preferred_separator == '/' ? "/" : "\\");
+    const std::string ini = folder + "site.ini", txt = folder + "site.txt";
     for (const std::string& error : {
              txt + ":3: set already on line 1: crosspoint 5 1 2",
              txt + ":5: set already on line 2: instance rtr 5 0",
              txt + ":8: set already on line 6: name 5 0 1 A",
              txt + ":10: set already on line 9: gpi 7 1 0",
              txt + ":11: instance <name> <device> [<offset>]: instance gpi 7 0 9",
-             ini + ":3: panels: no folder " + (folder_ / "nowhere").string(),
+             ini + ":3: panels: no folder ",
+             folder + "nowhere",
              ini + ":4: workstation: '3x' is not a whole number from 0 to 2147483647",
              ini + ":5: the keys of [site]: panels, plugins, system, workstation: plugin = x",
              ini + ":6: 'workstation' is set already on line 4: workstation = 4",
-             ini + ":7: system: no folder " + (folder_ / "absent").string(),
+             ini + ":7: system: no folder ",
+             folder + "absent",
              ini + ":8: not a section nor a key=value line: not a setting",
              ini + ":9: sections: [site], [environment]: [sight]",
          })
