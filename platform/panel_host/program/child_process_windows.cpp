@@ -62,6 +62,22 @@ std::uint64_t privateBytes(HANDLE process) {
     return counters.PagefileUsage > counters.WorkingSetSize ? counters.PagefileUsage : counters.WorkingSetSize;
 }
 
+// A job that holds the child and every process it starts (driver processes): stopping the child
+// stops them too, and none outlives the job, so none keeps the caller's output open. Null where
+// jobs are not to be had; the child alone is stopped then.
+HANDLE jobFor(HANDLE process) {
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (!job) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+        !AssignProcessToJobObject(job, process)) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
 ChildOutcome notStarted(const std::string& why) {
     ChildOutcome outcome;
     outcome.reason = why;
@@ -103,14 +119,17 @@ ChildOutcome runInChild(const std::function<void(ChildReport&)>&, const std::vec
     BOOL started = FALSE;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         if (attempt > 0) Sleep(200);
-        started = CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                 &child);
+        started = CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                 nullptr, &startup, &child);
     }
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);
         return notStarted("cannot start the child process (error " + std::to_string(GetLastError()) + ")");
     }
+    // In its job before it runs, so that whatever it starts is in the job too.
+    const HANDLE job = jobFor(child.hProcess);
+    ResumeThread(child.hThread);
     CloseHandle(child.hThread);
     ChildWatch watch(limits);
     ChildOutcome outcome;
@@ -131,10 +150,11 @@ ChildOutcome runInChild(const std::function<void(ChildReport&)>&, const std::vec
         if (watch.overTime()) outcome = watch.stoppedForTime();
         else if (watch.overMemory(memory)) outcome = watch.stoppedForMemory(memory);
         else continue;
-        TerminateProcess(child.hProcess, 1);
+        if (!job || !TerminateJobObject(job, 1)) TerminateProcess(child.hProcess, 1);
         WaitForSingleObject(child.hProcess, INFINITE);
         break;
     }
+    if (job) CloseHandle(job);
     CloseHandle(readEnd);
     CloseHandle(child.hProcess);
     return outcome;
