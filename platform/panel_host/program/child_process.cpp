@@ -70,7 +70,8 @@ ChildOutcome ChildWatch::exited(unsigned long status) {
                                         " (a sanitizer's report above?)");
     return finish(ChildOutcome::Ending::Ended,
                   "the process ended with exit status " + std::to_string(status) + " before it reported its end (" +
-                      (status == 0 ? "the component ended it)" : "the component ended it, or a sanitizer stopped it: report above)"));
+                      (status == 0 ? "the component ended it)"
+                                   : "the component crashed or ended it, or a sanitizer stopped it: report above)"));
 }
 
 ChildOutcome ChildWatch::crashed(const std::string& how) {
