@@ -1,5 +1,6 @@
 # The panel-host simulator's speed: a poll of 4096 infodriver slots delivered to one component,
-# and a screen of 60 child components created, parameterised and destroyed.
+# a screen of 60 child components created, parameterised and destroyed, and many named root
+# components created and found by name (the time per component stays flat).
 if(TARGET panel_host AND TARGET kelmHostProbe)
   kelm_add_benchmark(NAME panel_host_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/panel_host/panel_host_bench.cpp

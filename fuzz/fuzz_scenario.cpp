@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panel_host::RunOptions options;
     options.site = KELM_SAMPLE_SITE;
     options.quiet = true;
+    // libFuzzer reads the coverage counters of every library it has seen after each input: a
+    // plug-in unloaded with the host would leave it reading freed memory.
+    options.keepPluginsLoaded = true;
     std::ostringstream out, err;
     const int status = panel_host::runScenario(scenarioFile(), options, out, err);
     if (status < 0 || status > 2) __builtin_trap();

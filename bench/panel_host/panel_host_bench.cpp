@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,5 +59,28 @@ void BM_ScreenOf60ChildComponents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenOf60ChildComponents)->Unit(benchmark::kMillisecond);
+
+// A scenario's create steps: n root components made one after another under names of their own,
+// then each found by its name, as every later step finds it. The time per component must not
+// grow with n (stubs, so that the host's own bookkeeping is what is timed).
+void BM_CreateAndFindNamedComponents(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("c" + std::to_string(i));
+    const Site site = SiteBuilder().build();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<Host>(site);
+        host->useStub("probe");
+        state.ResumeTiming();
+        for (const std::string& name : names) host->create("probe", "components/probe", name);
+        for (const std::string& name : names) benchmark::DoNotOptimize(host->find(name));
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CreateAndFindNamedComponents)->RangeMultiplier(4)->Range(1024, 65536)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

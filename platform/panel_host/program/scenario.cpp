@@ -5,6 +5,7 @@
 #include "panel_host/layout.h"
 #include "panel_host/site.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -68,9 +69,14 @@ public:
         : file_(file), options_(options), out_(out), err_(err) {}
 
     int run() {
+        // Only a regular file: a folder opens and reads as no steps, a pipe would wait for ever.
         std::error_code ec;
+        if (!fs::is_regular_file(file_, ec)) {
+            err_ << file_.string() << ": cannot read the scenario (not a regular file)\n";
+            return 2;
+        }
         std::ifstream in(file_);
-        if (!in || !fs::is_regular_file(file_, ec)) {  // a folder opens, and would read as no steps
+        if (!in) {
             err_ << file_.string() << ": cannot read the scenario\n";
             return 2;
         }
@@ -81,14 +87,21 @@ public:
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
+            ++steps_;
+            if (options_.stepStarted) options_.stepStarted(file_.string() + ":" + std::to_string(lineNumber_));
             int status = step();
-            if (status == 0) status = layoutErrors();
+            if (status == 0) status = hostErrors();
             if (status != 0) {
                 if (host_) host_->transcript().flushEcho();
                 return status;
             }
         }
+        if (steps_ == 0) {  // it would pass, having tested nothing
+            lineNumber_ = 1;
+            return fail("the scenario has no step");
+        }
         if (host_) {
+            if (options_.stepStarted) options_.stepStarted(file_.string() + ": the end, destroying the components left");
             // What is left is destroyed now, so its closing is part of the printed transcript.
             for (Component* component : host_->components())
                 if (component->alive()) host_->destroy(*component);
@@ -109,13 +122,19 @@ private:
         return 2;
     }
 
-    // A fault in a layout the step built stops the run: what the site shows is not what it says.
-    int layoutErrors() {
-        if (!host_ || host_->layoutErrors().size() == layoutErrorsSeen_) return 0;
-        const auto& errors = host_->layoutErrors();
-        for (; layoutErrorsSeen_ < errors.size(); ++layoutErrorsSeen_)
-            err_ << file_.string() << ":" << lineNumber_ << ": layout error: " << errors[layoutErrorsSeen_] << "\n";
-        return 2;
+    // A fault in a layout the step built, or a plug-in it named that could not be loaded, stops
+    // the run: what the site shows is not what it says.
+    int hostErrors() {
+        if (!host_) return 0;
+        const size_t before = layoutErrorsSeen_ + pluginErrorsSeen_;
+        report(host_->layoutErrors(), &layoutErrorsSeen_, "layout error: ");
+        report(host_->pluginErrors(), &pluginErrorsSeen_, "plug-in not loaded (a stub must be asked for): ");
+        return layoutErrorsSeen_ + pluginErrorsSeen_ == before ? 0 : 2;
+    }
+
+    void report(const std::vector<std::string>& errors, size_t* seen, const std::string& what) {
+        for (; *seen < errors.size(); ++*seen)
+            err_ << file_.string() << ":" << lineNumber_ << ": " << what << errors[*seen] << "\n";
     }
 
     int unmet(const std::string& detail, const std::string& component = {}) {
@@ -135,6 +154,7 @@ private:
             if (!site_) loadSite(options_.site);
             HostOptions hostOptions = hostOptions_;
             if (options_.nested) hostOptions.delivery = Delivery::Nested;
+            hostOptions.keepPluginsLoaded = options_.keepPluginsLoaded;
             Site site = std::move(*site_);
             site.pluginDirs.insert(site.pluginDirs.begin(), options_.pluginDirs.begin(), options_.pluginDirs.end());
             if (!site.panelRoots.empty()) workingDirectory_.emplace(site.panelRoots.back());
@@ -163,6 +183,45 @@ private:
         Component* found = host().find(path);
         if (!found) fail("no component '" + path + "'");
         return found;
+    }
+
+    // A component a step acts on: it must be alive (what was destroyed can be looked at only).
+    Component* liveComponent(const std::string& path) {
+        Component* found = component(path);
+        if (found && !found->alive()) {
+            fail("the component '" + path + "' is destroyed");
+            return nullptr;
+        }
+        return found;
+    }
+
+    // The component an operator's step acts on, with the control there (a misspelt control would
+    // only leave a note in the transcript). A disabled, hidden or not shown one is left to the
+    // host, which refuses the action as a panel would.
+    Component* operatedComponent(const std::string& path, const std::string& panel, const std::string& control) {
+        Component* found = liveComponent(path);
+        if (found && !found->control(panel, control)) {
+            fail("no control '" + control + "' on panel " + panel + " of '" + path + "'");
+            return nullptr;
+        }
+        return found;
+    }
+
+    // The first n words of text and nothing after them.
+    static bool exactWords(const std::string& text, size_t n, std::vector<std::string>* words) {
+        std::string rest;
+        return takeWords(text, n, words, &rest) && rest.empty();
+    }
+
+    // Whole numbers that fit 32 bits, nothing else ("5x" and "12.9" are none): false after
+    // failing the step.
+    bool numbers(std::initializer_list<std::pair<const std::string*, int*>> wanted) {
+        for (const auto& [text, out] : wanted)
+            if (!parseInt(*text, out)) {
+                fail(notAWholeNumber(*text));
+                return false;
+            }
+        return true;
     }
 
     int step() {
@@ -200,9 +259,11 @@ private:
             return 0;
         }
         if (verb == "plugin") {
-            if (!takeWords(line_, 3, &w, nullptr)) return fail("plugin <name> <shared object>");
+            if (!exactWords(line_, 3, &w)) return fail("plugin <name> <shared object>");
             fs::path path = w[2];
             if (path.is_relative()) path = file_.parent_path() / path;
+            std::error_code ec;
+            if (!fs::is_regular_file(path, ec)) return fail("no shared object " + path.string() + " (not a regular file)");
             plugins_.emplace_back(w[1], path);
             if (host_) host_->usePlugin(w[1], path);
             return 0;
@@ -235,20 +296,20 @@ private:
             return 0;
         }
         if (verb == "create") {
-            if (!takeWords(line_, 4, &w, nullptr)) return fail("create <name> <plug-in> <folder>");
+            if (!exactWords(line_, 4, &w)) return fail("create <name> <plug-in> <folder>");
             Component& made = host().create(w[2], w[3], w[1]);
             if (made.path() != w[1]) return fail("a component named '" + w[1] + "' exists already");
             return 0;
         }
         if (verb == "root") {
-            if (!takeWords(line_, 3, &w, nullptr)) return fail("root <name> <layout file>");
+            if (!exactWords(line_, 3, &w)) return fail("root <name> <layout file>");
             host().showRootPanel(w[2], w[1]);
             return 0;
         }
         if (verb == "advance") {
             // Bounded, so that a mistyped count cannot run repeating timers for ever.
             const std::string usage = "advance takes 0 to " + std::to_string(Host::maxAdvanceMs) + " milliseconds";
-            if (!takeWords(line_, 2, &w, nullptr)) return fail(usage);
+            if (!exactWords(line_, 2, &w)) return fail(usage);
             const std::string& count = w[1];
             if (count.empty() || count.size() > 18 || count.find_first_not_of("0123456789") != std::string::npos)
                 return fail(usage);
@@ -258,8 +319,9 @@ private:
             return 0;
         }
         if (verb == "parent" || verb == "emit" || verb == "destroy") {
-            if (!takeWords(line_, 2, &w, &rest)) return fail(verb + " <component> ...");
-            Component* c = component(w[1]);
+            if (verb == "destroy" ? !exactWords(line_, 2, &w) : !takeWords(line_, 2, &w, &rest))
+                return fail(verb + " <component>" + (verb == "destroy" ? "" : " <text>"));
+            Component* c = liveComponent(w[1]);
             if (!c) return 2;
             if (verb == "parent") lastAnswer_ = c->parent(rest);
             if (verb == "emit") c->emit(rest);
@@ -267,8 +329,8 @@ private:
             return 0;
         }
         if (verb == "press" || verb == "release" || verb == "click") {
-            if (!takeWords(line_, 4, &w, nullptr)) return fail(verb + " <component> <panel> <control>");
-            Component* c = component(w[1]);
+            if (!exactWords(line_, 4, &w)) return fail(verb + " <component> <panel> <control>");
+            Component* c = operatedComponent(w[1], w[2], w[3]);
             if (!c) return 2;
             if (verb == "press") c->press(w[2], w[3]);
             if (verb == "release") c->release(w[2], w[3]);
@@ -277,8 +339,11 @@ private:
         }
         if (verb == "event" || verb == "select" || verb == "type") {
             if (!takeWords(line_, 4, &w, &rest)) return fail(verb + " <component> <panel> <control> <text>");
-            Component* c = component(w[1]);
+            Component* c = operatedComponent(w[1], w[2], w[3]);
             if (!c) return 2;
+            const std::vector<std::string>& items = c->control(w[2], w[3])->items;
+            if (verb == "select" && std::find(items.begin(), items.end(), rest) == items.end())
+                return fail("the list '" + w[3] + "' of '" + w[1] + "' holds no entry '" + rest + "'");
             if (verb == "event") c->event(w[2], w[3], rest);
             if (verb == "select") c->select(w[2], w[3], rest);
             if (verb == "type") c->type(w[2], w[3], rest);
@@ -299,6 +364,7 @@ private:
             if (!c) return 2;
             const std::string& path = c->path();
             if (kind == "silent") {
+                if (!rest.empty()) return fail("expect silent <component>");
                 auto sent = h.transcript().sent(path, stepStart_);
                 return sent.empty() ? 0 : unmet("it sent " + std::to_string(sent.size()) + " commands", path);
             }
@@ -324,7 +390,7 @@ private:
             return value == rest ? 0 : unmet("the property is '" + value + "'");
         }
         if (kind == "enabled" || kind == "disabled" || kind == "visible" || kind == "hidden") {
-            if (!takeWords(what, 4, &w, nullptr)) return fail("expect " + kind + " <component> <panel> <control>");
+            if (!exactWords(what, 4, &w)) return fail("expect " + kind + " <component> <panel> <control>");
             Component* c = component(w[1]);
             if (!c) return 2;
             if (!c->control(w[2], w[3])) return unmet("no such control");
@@ -347,25 +413,20 @@ private:
             return lastAnswer_ == expected ? 0 : unmet("the answer was '" + lastAnswer_ + "'");
         }
         if (kind == "crosspoint" || kind == "gpi") {
-            if (!takeWords(what, 4, &w, nullptr)) return fail("expect " + kind + " <device> <index> <value>");
-            int value = 0;
-            try {
-                bool known = kind == "crosspoint" ? h.devices().crosspoint(std::stoi(w[1]), std::stoi(w[2]), &value)
-                                                  : h.devices().gpi(std::stoi(w[1]), std::stoi(w[2]), &value);
-                if (known && value == std::stoi(w[3])) return 0;
-                return unmet(known ? "it is " + std::to_string(value) : "it has no state");
-            } catch (const std::exception&) {
-                return fail("numbers expected");
-            }
+            if (!exactWords(what, 4, &w)) return fail("expect " + kind + " <device> <index> <value>");
+            int device = 0, index = 0, expected = 0, value = 0;
+            if (!numbers({{&w[1], &device}, {&w[2], &index}, {&w[3], &expected}})) return 2;
+            const bool known = kind == "crosspoint" ? h.devices().crosspoint(device, index, &value)
+                                                    : h.devices().gpi(device, index, &value);
+            if (known && value == expected) return 0;
+            return unmet(known ? "it is " + std::to_string(value) : "it has no state");
         }
         if (kind == "slot") {
             if (!takeWords(what, 3, &w, &rest)) return fail("expect slot <device> <slot> <text>");
+            int device = 0, slot = 0;
+            if (!numbers({{&w[1], &device}, {&w[2], &slot}})) return 2;
             std::string text;
-            try {
-                if (h.devices().slot(std::stoi(w[1]), std::stoi(w[2]), &text) && text == rest) return 0;
-            } catch (const std::exception&) {
-                return fail("numbers expected");
-            }
+            if (h.devices().slot(device, slot, &text) && text == rest) return 0;
             return unmet("the slot holds '" + text + "'");
         }
         if (kind == "panel") {
@@ -375,13 +436,10 @@ private:
             return c->panelFile(w[2]) == rest ? 0 : unmet("the panel holds '" + c->panelFile(w[2]) + "'");
         }
         if (kind == "driver" || kind == "driver-silent") {  // requests a driver received since the last step
-            if (!takeWords(what, 2, &w, &rest)) return fail("expect " + kind + " <device> ...");
+            if (kind == "driver" ? !takeWords(what, 2, &w, &rest) : !exactWords(what, 2, &w))
+                return fail("expect " + kind + " <device>" + (kind == "driver" ? " <request>" : ""));
             int device = 0;
-            try {
-                device = std::stoi(w[1]);
-            } catch (const std::exception&) {
-                return fail("expect " + kind + " <device>: a number expected");
-            }
+            if (!numbers({{&w[1], &device}})) return 2;
             auto requests = driverRequests(h.transcript(), device, stepStart_);
             std::string got;
             for (const auto& text : requests) got += "\n    " + text;
@@ -391,6 +449,7 @@ private:
             return unmet("it received:" + (got.empty() ? std::string(" nothing") : got));
         }
         if (kind == "no-violations") {
+            if (!rest.empty()) return fail("expect no-violations");
             if (h.violations().empty()) return 0;
             return unmet(h.violations().front());
         }
@@ -411,6 +470,8 @@ private:
     std::string lastAnswer_;
     int lineNumber_ = 0;
     size_t layoutErrorsSeen_ = 0;
+    size_t pluginErrorsSeen_ = 0;
+    int steps_ = 0;
     size_t stepStart_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct RunOptions {
     std::vector<std::filesystem::path> pluginDirs;   // searched before the site's
     bool nested = false;                             // HN and control events delivered nested
     bool quiet = false;                              // no live transcript
+    bool keepPluginsLoaded = false;                  // HostOptions::keepPluginsLoaded
+    // Called as each step begins with "<file>:<line>", and as the components left are destroyed
+    // at the end: a watching parent bounds each step's time (kelm_panel_host run).
+    std::function<void(const std::string& where)> stepStarted;
 };
 
 // Returns 0 when every step ran and every expectation held, 1 on the first unmet expectation,

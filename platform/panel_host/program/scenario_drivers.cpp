@@ -2,21 +2,24 @@
 
 #include "panel_host/host.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace panel_host {
 
 namespace {
 
-bool number(const std::string& text, long long* value) {
-    if (text.empty()) return false;
+// A whole number from min to max, the whole word (0x for hexadecimal: message numbers and
+// parameters are often written so).
+bool number(const std::string& text, long long min, long long max, long long* value) {
+    if (text.empty() || text[0] == ' ' || text[0] == '+') return false;
     size_t used = 0;
     try {
         *value = std::stoll(text, &used, 0);
     } catch (const std::exception&) {
         return false;
     }
-    return used == text.size();
+    return used == text.size() && *value >= min && *value <= max;
 }
 
 // The rest of the stream after one blank, unchanged.
@@ -25,6 +28,12 @@ std::string restOf(std::istringstream& in) {
     std::getline(in, rest);
     if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
     return rest;
+}
+
+// Nothing but blanks left.
+bool atEnd(std::istringstream& in) {
+    std::string more;
+    return !(in >> more);
 }
 
 }  // namespace
@@ -37,8 +46,8 @@ bool runDriverStep(Host& host, const std::string& line, std::string* error) {
     std::istringstream in(line);
     std::string verb, deviceText, action;
     in >> verb >> deviceText >> action;
-    long long device = 0;
-    if (!number(deviceText, &device) || action.empty()) return fail("driver <device> <action> ...");
+    int device = 0;
+    if (!parseInt(deviceText, &device) || action.empty()) return fail("driver <device> <action> ...");
     DriverKind kind;
     if (driverKindFromName(action, &kind)) {
         std::vector<DriverSpec> specs;
@@ -46,10 +55,13 @@ bool runDriverStep(Host& host, const std::string& line, std::string* error) {
         host.addDriver(specs.front());
         return true;
     }
-    Driver* driver = host.driver(static_cast<int>(device));
+    Driver* driver = host.driver(device);
     if (!driver) return fail("no driver for device " + deviceText);
-    long long a = 0, b = 0, c = 0;
+    int index = 0, value = 0;
+    long long message = 0, wParam = 0, lParam = 0, size = 0;
     std::string first, second, third;
+    const bool bare = action == "tx" || action == "rx" || action == "gone" || action == "vanish";
+    if (bare && !atEnd(in)) return fail("driver <device> " + action + ": nothing may follow");
     if (action == "tx") driver->becomeTx();
     else if (action == "rx") driver->becomeRx();
     else if (action == "gone") driver->goAway();
@@ -57,27 +69,30 @@ bool runDriverStep(Host& host, const std::string& line, std::string* error) {
     else if (action == "command") driver->offerCommand(restOf(in));
     else if (action == "revertive" || action == "text" || action == "slot") {
         in >> first;
-        if (!number(first, &a)) return fail("driver <device> " + action + " <index> ...");
+        if (!parseInt(first, &index)) return fail("driver <device> " + action + " <index> ...: " + notAWholeNumber(first));
         if (action == "revertive") {
             in >> second;
-            if (!number(second, &b)) return fail("driver <device> revertive <index> <value>");
-            driver->revertive(static_cast<int>(a), static_cast<int>(b));
+            if (!parseInt(second, &value) || !atEnd(in)) return fail("driver <device> revertive <index> <value>");
+            driver->revertive(index, value);
         } else if (action == "text") {
-            driver->textRevertive(static_cast<int>(a), restOf(in));
+            driver->textRevertive(index, restOf(in));
         } else {
-            driver->setSlot(static_cast<int>(a), restOf(in));
+            driver->setSlot(index, restOf(in));
         }
     } else if (action == "message") {
         in >> first >> second >> third;
-        if (!number(first, &a) || !number(second, &b) || !number(third, &c))
+        if (!number(first, 0, UINT32_MAX, &message) || !number(second, 0, INTPTR_MAX, &wParam) ||
+            !number(third, INTPTR_MIN, INTPTR_MAX, &lParam) || !atEnd(in))
             return fail("driver <device> message <number> <wparam> <lparam>");
-        driver->sendMessage(static_cast<unsigned>(a), static_cast<std::uintptr_t>(b), static_cast<std::intptr_t>(c));
+        driver->sendMessage(static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam),
+                            static_cast<std::intptr_t>(lParam));
     } else if (action == "block") {
         in >> first >> second >> third;
-        if (!number(first, &a) || !number(second, &b) || !number(third, &c) || c < 0 || c > 65536)
+        if (!number(first, 0, UINT32_MAX, &message) || !number(second, 0, INTPTR_MAX, &wParam) ||
+            !number(third, 0, 65536, &size))
             return fail("driver <device> block <message> <wparam> <size> <text>");
-        driver->sendBlock(static_cast<unsigned>(a), static_cast<std::uintptr_t>(b), restOf(in),
-                          static_cast<std::uint32_t>(c));
+        driver->sendBlock(static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam), restOf(in),
+                          static_cast<std::uint32_t>(size));
     } else {
         return fail("driver actions: tx, rx, gone, vanish, revertive, text, command, slot, message, block");
     }

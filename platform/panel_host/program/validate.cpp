@@ -3,7 +3,6 @@
 
 #include "panel_host/host.h"
 
-#include "check_child.h"
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
 #include "os.h"
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <random>
 
@@ -333,6 +333,28 @@ std::string firstLines(const std::string& text) {
     return "\"" + out + "\"" + (text.find('\n') != std::string::npos ? " ..." : "");
 }
 
+std::string limitText(int limit, const char* unit) { return limit > 0 ? std::to_string(limit) + unit : "no limit"; }
+
+struct CheckResult {
+    bool passed = false;
+    std::string detail;
+};
+
+// A check's body in a child: it passes only when the body reports its own end, and passed.
+CheckResult checkInChild(const std::function<CheckResult()>& body, const std::vector<std::string>& childArguments,
+                         const ChildLimits& limits) {
+    const ChildOutcome outcome = runInChild(
+        [&body](ChildReport& report) {
+            const CheckResult result = body();
+            report.end(result.passed ? 0 : 1, result.detail.substr(0, 4000));
+        },
+        childArguments, limits);
+    if (outcome.ending != ChildOutcome::Ending::Reported) return {false, outcome.reason};
+    std::string detail = outcome.detail;
+    if (!outcome.reason.empty()) detail += (detail.empty() ? "" : "; ") + outcome.reason;
+    return {outcome.status == 0 && outcome.reason.empty(), detail};
+}
+
 std::string joinViolations(const Host& host) {
     const auto& all = host.violations();
     std::string out;
@@ -358,7 +380,8 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     ScopedWorkingDirectory workingDirectory(defaultPanelsRoot());
     if (options.onlyCheck < 0)
         out << "validate " << so << " (folder " << folder << ")\nseed " << options.seed << ", storm of "
-            << options.iterations << " callbacks\n";
+            << options.iterations << " callbacks, each check within " << limitText(options.limits.seconds, " s")
+            << " and " << limitText(options.limits.memoryMiB, " MiB") << "\n";
 
     struct Check {
         const char* title;
@@ -456,14 +479,14 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     };
 
     // A child started for one check (where there is no fork) runs it here and reports through
-    // its output and exit status.
+    // its channel.
     if (options.onlyCheck >= 0) {
-        if (static_cast<size_t>(options.onlyCheck) >= checks.size()) return checkFailedStatus;
-        prepareCheckChild();
-        CheckResult result = checks[static_cast<size_t>(options.onlyCheck)].body();
-        out << result.detail;
-        out.flush();
-        return result.passed ? 0 : checkFailedStatus;
+        std::optional<ChildReport> report = ChildReport::fromArgument(options.report);
+        if (static_cast<size_t>(options.onlyCheck) >= checks.size() || !report) return 2;
+        prepareChildProcess();
+        const CheckResult result = checks[static_cast<size_t>(options.onlyCheck)].body();
+        report->end(result.passed ? 0 : 1, result.detail.substr(0, 4000));
+        return 0;
     }
 
     int passed = 0;
@@ -476,7 +499,7 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
             const std::vector<std::string> childArguments = {
                 "validate", so, "--seed", std::to_string(options.seed), "--iterations",
                 std::to_string(options.iterations), "--folder", folder, "--check", std::to_string(i)};
-            result = runCheckInChild(checks[i].body, childArguments);
+            result = checkInChild(checks[i].body, childArguments, options.limits);
             if (i == 0 && !result.passed) loaded = false;
         }
         if (result.passed) ++passed;

@@ -3,8 +3,6 @@
 // around it imply, never at the first quote inside it.
 #include "host_internal.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -12,16 +10,6 @@
 namespace panel_host {
 
 namespace {
-
-bool parseInt(const std::string& word, int* out) {
-    if (word.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    *out = static_cast<int>(value);
-    return true;
-}
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;

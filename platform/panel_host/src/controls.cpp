@@ -146,6 +146,12 @@ const ControlKind& ControlKinds::get(const std::string& name) {
     return it != r.kinds.end() ? *it->second : *r.kinds["plain"];
 }
 
+bool ControlKinds::has(const std::string& name) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.kinds.count(name) > 0;
+}
+
 void ControlKinds::add(const std::string& name, std::unique_ptr<ControlKind> kind) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);

@@ -22,15 +22,6 @@ const std::map<std::string, DriverKind>& kindNames() {
 
 }  // namespace
 
-bool parseDriverNumber(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || parsed < -2147483647L - 1 || parsed > 2147483647L) return false;
-    *value = static_cast<int>(parsed);
-    return true;
-}
-
 // ---- names and site lines ---------------------------------------------------------------------
 
 bool driverKindFromName(const std::string& name, DriverKind* kind) {
@@ -57,13 +48,13 @@ bool applyDriverLine(std::vector<DriverSpec>& drivers, const std::string& line, 
     std::string verb, deviceText, second;
     in >> verb >> deviceText >> second;
     int device = 0;
-    if (verb != "driver" || !parseDriverNumber(deviceText, &device) || second.empty())
+    if (verb != "driver" || !parseInt(deviceText, &device) || second.empty())
         return fail("driver <device> <kind> [tx|rx] or driver <device> slot <index> <text>");
     if (second == "slot") {
         std::string indexText;
         in >> indexText;
         int index = 0;
-        if (!parseDriverNumber(indexText, &index)) return fail("driver <device> slot <index> <text>");
+        if (!parseInt(indexText, &index)) return fail("driver <device> slot <index> <text>");
         auto spec = std::find_if(drivers.rbegin(), drivers.rend(), [&](const DriverSpec& d) { return d.device == device; });
         if (spec == drivers.rend()) return fail("no driver declared for device " + deviceText);
         std::string text;

@@ -226,7 +226,7 @@ void Driver::carryOut(const std::string& command) {
     // RC <device> <source> <dest> '<mask>' <flag>; GS <device> <index> <state>; IW <device> '<text>' <slot> <flag>
     const int positions[3] = {1, info ? 3 : 2, 3};
     for (int i = 0; i < (info ? 2 : 3); ++i)
-        if (!parseDriverNumber(words.token(positions[i]).c_str(), &numbers[i])) return note("malformed");
+        if (!parseInt(words.token(positions[i]).c_str(), &numbers[i])) return note("malformed");
     if (numbers[0] != spec_.device) return note("not its device");
     if (router) impl.setCrosspoint(spec_.device, numbers[2], numbers[1]);
     if (gpi) impl.setGpi(spec_.device, numbers[1], numbers[2]);

@@ -6,9 +6,6 @@
 
 namespace panel_host {
 
-// A whole number in the int range, the whole text (driver_specs.cpp).
-bool parseDriverNumber(const std::string& text, int* value);
-
 // One per host: its drivers, and its share of the process-wide window hooks and look-up
 // libraries (installed while any host lives).
 struct DriverPool {

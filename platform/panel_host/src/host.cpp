@@ -102,6 +102,11 @@ void Host::Impl::layoutError(const std::string& text, ComponentState* state) {
     addLine(state, Direction::Note, "layout: " + text);
 }
 
+void Host::Impl::pluginError(const std::string& text, ComponentState* state) {
+    pluginErrors.push_back(text);
+    addLine(state, Direction::Note, text);
+}
+
 void Host::Impl::onDebug(const char* text) {
     addLine(running.empty() ? nullptr : running.back(), Direction::Debug, text ? text : "");
 }
@@ -185,14 +190,14 @@ ComponentState& Host::Impl::newState(const std::string& path, const std::string&
     ComponentState& ref = *state;
     components[ref.id] = std::move(state);
     ++aliveCount;
+    byPath[ref.path].alive.push_back(&ref);
     return ref;
 }
 
 std::string Host::Impl::uniqueRootPath(const std::string& wanted) {
     auto taken = [this](const std::string& path) {
-        for (const auto& [id, state] : components)
-            if (state->alive && state->path == path) return true;
-        return false;
+        auto named = byPath.find(path);
+        return named != byPath.end() && !named->second.alive.empty();
     };
     if (!taken(wanted)) return wanted;
     for (int n = 2;; ++n) {
@@ -239,16 +244,15 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
         else if (isFile) file = fs::path(plugin);
         else file = locatePlugin(site.pluginDirs, name, folder);
         if (!file) {
-            addLine(&state, Direction::Note, "no shared object for plug-in " + name + ": a recording stub stands in");
+            pluginError(path + ": no shared object for plug-in " + name + ": a recording stub stands in", &state);
             useStub = true;
         } else {
             const std::string key = fs::absolute(*file).string();
             auto found = libraries.find(key);
-            if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key)).first;
+            if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key, options.keepPluginsLoaded)).first;
             library = found->second;
             if (!library->create) {
-                addLine(&state, Direction::Note, "cannot load " + key + ": " + library->error +
-                                                     "; a recording stub stands in");
+                pluginError(path + ": cannot load " + key + ": " + library->error + "; a recording stub stands in", &state);
                 useStub = true;
                 library.reset();
             }
@@ -269,10 +273,17 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
     if (!state.object) {
         addLine(&state, Direction::Note, "the export returned no object");
         destroyPanel(state, state.panels[0]);
-        state.alive = false;
-        --aliveCount;
+        markDestroyed(state);
     }
     return state;
+}
+
+void Host::Impl::markDestroyed(ComponentState& state) {
+    state.alive = false;
+    --aliveCount;
+    Named& named = byPath[state.path];
+    named.alive.erase(std::remove(named.alive.begin(), named.alive.end(), &state), named.alive.end());
+    if (!named.firstDestroyed || named.firstDestroyed->id > state.id) named.firstDestroyed = &state;
 }
 
 void Host::Impl::destroyComponent(ComponentState& state) {
@@ -287,8 +298,7 @@ void Host::Impl::destroyComponent(ComponentState& state) {
         if (state.hasHost && !state.panelOnly && (state.sent.empty() || state.sent.back() != "AS"))
             violation("\"AS\" was not the last command of the component", &state);
     }
-    state.alive = false;
-    --aliveCount;
+    markDestroyed(state);
     for (int i = 3; i >= 0; --i) destroyPanel(state, state.panels[i]);
     for (auto& [key, byComponent] : registrations) byComponent.erase(state.id);
     for (auto& [id, timer] : state.timers) schedule.erase(timer.key);
@@ -780,11 +790,10 @@ void Host::destroy(Component& component) {
 }
 
 Component* Host::find(const std::string& path) {
-    for (auto& [id, state] : impl_->components)
-        if (state->path == path && state->alive) return state->handle.get();
-    for (auto& [id, state] : impl_->components)
-        if (state->path == path) return state->handle.get();
-    return nullptr;
+    auto named = impl_->byPath.find(path);
+    if (named == impl_->byPath.end()) return nullptr;
+    if (!named->second.alive.empty()) return named->second.alive.front()->handle.get();
+    return named->second.firstDestroyed ? named->second.firstDestroyed->handle.get() : nullptr;
 }
 
 std::vector<Component*> Host::components(bool aliveOnly) {
@@ -853,6 +862,7 @@ std::vector<std::string> Host::navigations() const { return impl_->navigations; 
 const std::vector<std::string>& Host::violations() const { return impl_->violations; }
 const std::vector<std::string>& Host::layoutErrors() const { return impl_->layoutErrors; }
 const std::vector<std::string>& Host::unansweredPolls() const { return impl_->unansweredPolls; }
+const std::vector<std::string>& Host::pluginErrors() const { return impl_->pluginErrors; }
 size_t Host::outstandingReplies() const { return impl_->replies.size(); }
 void Host::note(const std::string& text, const std::string& component) {
     TranscriptLine line;

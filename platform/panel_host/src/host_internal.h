@@ -111,11 +111,19 @@ struct Host::Impl : public DeviceContext {
     std::vector<std::string> violations;
     std::vector<std::string> layoutErrors;
     std::vector<std::string> unansweredPolls;
+    std::vector<std::string> pluginErrors;
     std::vector<std::string> rootNotifications;
     std::vector<std::string> navigations;
 
     std::map<uint64_t, std::unique_ptr<ComponentState>> components;
     size_t aliveCount = 0;  // components whose alive flag is set
+    // The components of each instance path: the living ones in the order they were made, and the
+    // first made of those destroyed. A look-up by name takes the same time however many there are.
+    struct Named {
+        std::vector<ComponentState*> alive;
+        ComponentState* firstDestroyed = nullptr;
+    };
+    std::unordered_map<std::string, Named> byPath;
     uint64_t nextId = 1;
     std::vector<ComponentState*> running;  // components whose code is on the stack, innermost last
     int64_t clock = 0;
@@ -169,6 +177,7 @@ struct Host::Impl : public DeviceContext {
                                     bool withHost, ComponentState* parent, const std::string& parentPanel,
                                     const std::string& parentControl, bool stubOnly = false);
     void destroyComponent(ComponentState& state);
+    void markDestroyed(ComponentState& state);  // its alive flag, the count and the look-up
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
     std::string uniqueRootPath(const std::string& wanted);
@@ -216,6 +225,7 @@ struct Host::Impl : public DeviceContext {
     void addLine(ComponentState* state, Direction direction, std::string text);
     void violation(const std::string& text, ComponentState* state);
     void layoutError(const std::string& text, ComponentState* state);
+    void pluginError(const std::string& text, ComponentState* state);
     void onDebug(const char* text);
     std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 };
@@ -239,6 +249,7 @@ struct LoadedPlugin {
     std::string error;
     ~LoadedPlugin();
 };
-std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path);
+// keepLoaded: the library stays loaded for the life of the process, also once the host is gone.
+std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path, bool keepLoaded);
 
 }  // namespace panel_host

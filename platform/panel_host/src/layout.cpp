@@ -1,5 +1,7 @@
 #include "panel_host/layout.h"
 
+#include "panel_host/controls.h"
+
 #include <cctype>
 
 namespace panel_host {
@@ -30,6 +32,14 @@ std::vector<std::string> splitWords(std::string_view line) {
 namespace {
 
 bool kindTakesName(const std::string& kind) { return kind == "component" || kind == "stub"; }
+
+// The kinds of the format, and any a test registered for controls of its own.
+bool knownKind(const std::string& kind) {
+    static const char* const kinds[] = {"button", "label", "list", "keyboard", "control", "component", "stub"};
+    for (const char* known : kinds)
+        if (kind == known) return true;
+    return ControlKinds::has(kind);
+}
 
 void addError(std::vector<std::string>* errors, int line, const std::string& message) {
     if (errors) errors->push_back("line " + std::to_string(line) + ": " + message);
@@ -76,6 +86,11 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
         std::vector<std::string> words = splitWords(line);
         if (words.size() < 2 || words[0].empty()) {  // '' is no kind
             addError(errors, lineNumber, "a control needs a kind and an id");
+            current = nullptr;
+            continue;
+        }
+        if (!knownKind(words[0])) {  // a misspelt kind would quietly make a plain control
+            addError(errors, lineNumber, "unknown control kind '" + words[0] + "'");
             current = nullptr;
             continue;
         }

@@ -13,7 +13,8 @@ std::string pluginFileName(const std::string& name);
 bool hasPluginExtension(const std::string& text);
 
 // dlopen/LoadLibraryA: null and a reason in error when the library cannot be loaded. Each
-// library keeps its own copy of everything it links to itself.
+// library keeps its own copy of everything it links to itself. Only a regular file is opened:
+// opening a pipe would wait for ever.
 void* openLibrary(const std::string& path, std::string* error);
 void* librarySymbol(void* library, const char* name);
 void closeLibrary(void* library);

@@ -1,8 +1,11 @@
 #include "os.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace panel_host::os {
 
@@ -13,6 +16,12 @@ bool hasPluginExtension(const std::string& text) {
 }
 
 void* openLibrary(const std::string& path, std::string* error) {
+    struct stat file;
+    const bool found = stat(path.c_str(), &file) == 0;
+    if (!found || !S_ISREG(file.st_mode)) {
+        *error = path + ": " + (found ? "not a regular file" : std::strerror(errno));
+        return nullptr;
+    }
     // RTLD_LOCAL: each plug-in keeps its own copy of the library to itself.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

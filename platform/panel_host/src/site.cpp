@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 
@@ -22,26 +23,24 @@ public:
     TemporaryFolder() : kelm_test_support::TemporaryFolder("panel_host_site") {}
 };
 
-fs::path defaultPanelsRoot() { return KELM_PANEL_HOST_PANELS_ROOT; }
-fs::path defaultPluginDir() { return KELM_PANEL_HOST_PLUGIN_DIR; }
-
-namespace {
-
-// A whole decimal number that fits an int: the devices, indexes and states of the control
-// system are 32-bit, so a longer number is refused rather than wrapped into another device.
-bool toInt(const std::string& text, int* out) {
-    if (text.empty()) return false;
+bool parseInt(const std::string& text, int* out) {
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
     errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
     *out = static_cast<int>(value);
     return true;
 }
 
-std::string notANumber(const std::string& word) {
+std::string notAWholeNumber(const std::string& word) {
     return "'" + word + "' is not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
 }
+
+fs::path defaultPanelsRoot() { return KELM_PANEL_HOST_PANELS_ROOT; }
+fs::path defaultPluginDir() { return KELM_PANEL_HOST_PLUGIN_DIR; }
+
+namespace {
 
 // The words of a data line, and the rest of the line after the first `count` words.
 bool splitHead(const std::string& line, size_t count, std::vector<std::string>* words, std::string* rest) {
@@ -69,25 +68,75 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::map<std::string, std::map<std::string, std::string>> readIni(const fs::path& file) {
-    std::map<std::string, std::map<std::string, std::string>> sections;
+// A file's lines, read only when it is a regular file (a pipe would never end). False, with a
+// message, when the file is there but cannot be read; no lines when it is not there at all.
+bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    if (!fs::is_regular_file(file, ec)) {
+        *error = file.string() + ": not a regular file";
+        return false;
+    }
     std::ifstream in(file);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        line = trim(line);
+    if (!in) {
+        *error = file.string() + ": cannot be read";
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) lines->push_back(line);
+    return true;
+}
+
+// site.ini: the keys of [site] and the variables of [environment], each once.
+struct SiteIni {
+    std::map<std::string, std::string> site;
+    std::map<std::string, std::string> environment;
+    std::map<std::string, int> lineOf;  // "<section>.<key>" -> its line
+};
+
+SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::string&)>& report) {
+    SiteIni ini;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!readLines(file, &lines, &error)) report(error);
+    static const std::set<std::string> siteKeys{"panels", "plugins", "system", "workstation"};
+    std::string section;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        auto refuse = [&](const std::string& message) {
+            report(file.string() + ":" + std::to_string(number) + ": " + message + ": " + lines[i]);
+        };
+        const std::string line = trim(lines[i]);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
+            if (section != "site" && section != "environment") refuse("sections: [site], [environment]");
             continue;
         }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        const size_t eq = line.find('=');
+        const std::string key = eq == std::string::npos ? std::string() : trim(line.substr(0, eq));
+        if (key.empty()) {
+            refuse("not a section nor a key=value line");
+            continue;
+        }
         std::string value = trim(line.substr(eq + 1));
-        size_t comment = value.find(" ;");
+        const size_t comment = value.find(" ;");
         if (comment != std::string::npos) value = trim(value.substr(0, comment));
-        sections[section][trim(line.substr(0, eq))] = value;
+        if (section == "site" && !siteKeys.count(key)) {
+            refuse("the keys of [site]: panels, plugins, system, workstation");
+            continue;
+        }
+        if (section != "site" && section != "environment") {
+            if (section.empty()) refuse("a key before any section");
+            continue;
+        }
+        auto [at, added] = ini.lineOf.emplace(section + "." + key, number);
+        if (!added) {
+            refuse("'" + key + "' is set already on line " + std::to_string(at->second));
+            continue;
+        }
+        (section == "site" ? ini.site : ini.environment)[key] = value;
     }
-    return sections;
+    return ini;
 }
 
 std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) {
@@ -135,7 +184,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
         size_t word = 1;
         for (int* out : outs) {
             const std::string& text = line.words[word++];
-            if (!toInt(text, out)) return line.fail(notANumber(text));
+            if (!parseInt(text, out)) return line.fail(notAWholeNumber(text));
         }
         return true;
     };
@@ -144,7 +193,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
     DeviceFact read;
     if (verb == "crosspoint") {
         read.kind = Kind::Crosspoint;
-        if (!line.head(4)) return line.fail("crosspoint <device> <dest> <source>");
+        if (!line.head(4, true) || !trim(line.rest).empty()) return line.fail("crosspoint <device> <dest> <source>");
         if (!numbers({&read.device, &read.index, &read.value})) return false;
     } else if (verb == "info") {
         read.kind = Kind::Info;
@@ -153,7 +202,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
         read.text = line.rest;
     } else if (verb == "gpi") {
         read.kind = Kind::Gpi;
-        if (!line.head(4)) return line.fail("gpi <device> <index> <state>");
+        if (!line.head(4, true) || !trim(line.rest).empty()) return line.fail("gpi <device> <index> <state>");
         if (!numbers({&read.device, &read.index, &read.value})) return false;
     } else if (verb == "name") {
         read.kind = Kind::Name;
@@ -169,7 +218,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
 
 bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
     DataLine line(rawLine, error);
-    auto notNumber = [&line](const std::string& word) { return line.fail(notANumber(word)); };
+    auto notNumber = [&line](const std::string& word) { return line.fail(notAWholeNumber(word)); };
     if (!line.head(1)) return line.fail("empty line");
     const std::string verb = line.words[0];
     if (DeviceFact::isFact(verb)) {
@@ -187,9 +236,9 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
     if (verb == "instance") {
         std::vector<std::string> all = splitWords(line.text);
         InstanceEntry entry;
-        if (all.size() < 3) return line.fail("instance <name> <device> [<offset>]");
-        if (!toInt(all[2], &entry.device)) return notNumber(all[2]);
-        if (all.size() > 3 && !toInt(all[3], &entry.offset)) return notNumber(all[3]);
+        if (all.size() < 3 || all.size() > 4) return line.fail("instance <name> <device> [<offset>]");
+        if (!parseInt(all[2], &entry.device)) return notNumber(all[2]);
+        if (all.size() > 3 && !parseInt(all[3], &entry.offset)) return notNumber(all[3]);
         instances[all[1]] = entry;
         return true;
     }
@@ -198,7 +247,7 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
         const std::vector<std::string>& words = line.words;
         SlotEntry entry;
         for (auto [word, out] : {std::pair{3, &entry.device}, {4, &entry.slot}, {5, &entry.offset}, {6, &entry.type}})
-            if (!toInt(words[word], out)) return notNumber(words[word]);
+            if (!parseInt(words[word], out)) return notNumber(words[word]);
         entry.text = line.rest;
         slots[{words[1], words[2]}] = entry;
         return true;
@@ -220,37 +269,100 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     auto report = [&](const std::string& message) {
         if (errors) errors->push_back(message);
     };
-    if (!fs::is_directory(folder)) report("no site folder " + folder.string());
+    if (!fs::is_directory(folder, ec)) report("no site folder " + folder.string());
 
-    auto ini = readIni(folder / "site.ini");
-    auto& settings = ini["site"];
-    std::string system = settings.count("system") ? settings["system"] : "kelm";
-    if (fs::is_directory(folder / "panels")) site.panelRoots.push_back(folder / "panels");
-    if (settings.count("panels")) {
-        for (const fs::path& p : splitPaths(settings["panels"], folder)) site.panelRoots.push_back(p);
+    const fs::path iniFile = folder / "site.ini";
+    SiteIni ini = readSiteIni(iniFile, report);
+    auto settingError = [&](const std::string& key, const std::string& message) {
+        report(iniFile.string() + ":" + std::to_string(ini.lineOf["site." + key]) + ": " + message);
+    };
+    // Folders named there must be there: a misspelt one would quietly find nothing.
+    auto folders = [&](const std::string& key) {
+        std::vector<fs::path> found = splitPaths(ini.site[key], folder);
+        for (const fs::path& path : found)
+            if (!fs::is_directory(path, ec)) settingError(key, key + ": no folder " + path.string());
+        if (found.empty()) settingError(key, key + ": no folder given");
+        return found;
+    };
+    std::string system = "kelm";
+    if (ini.site.count("system")) {
+        system = ini.site["system"];
+        if (system.empty() || system.find_first_of("/\\") != std::string::npos || system == "." || system == "..")
+            settingError("system", "system: '" + system + "' is no folder name");
+        else if (!fs::is_directory(folder / system, ec))
+            settingError("system", "system: no folder " + (folder / system).string());
+    }
+    if (fs::is_directory(folder / "panels", ec)) site.panelRoots.push_back(folder / "panels");
+    if (ini.site.count("panels")) {
+        for (const fs::path& p : folders("panels")) site.panelRoots.push_back(p);
     } else {
         site.panelRoots.push_back(defaultPanelsRoot());
     }
-    if (settings.count("plugins")) site.pluginDirs = splitPaths(settings["plugins"], folder);
+    if (ini.site.count("plugins")) site.pluginDirs = folders("plugins");
     site.pluginDirs.push_back(defaultPluginDir());
 
     site.environment["ZD_ROOT"] = folder.string();
     site.environment["ZD_SYSTEM"] = system;
-    if (settings.count("workstation")) site.environment["ZD_WORKSTATION"] = settings["workstation"];
-    for (const auto& [key, value] : ini["environment"]) site.environment[key] = value;
+    if (ini.site.count("workstation")) {
+        int workstation = 0;
+        if (!parseInt(ini.site["workstation"], &workstation) || workstation < 0)
+            settingError("workstation", "workstation: '" + ini.site["workstation"] + "' is not a whole number from 0 to " +
+                                            std::to_string(INT_MAX));
+        site.environment["ZD_WORKSTATION"] = ini.site["workstation"];
+    }
+    for (const auto& [key, value] : ini.environment) site.environment[key] = value;
 
-    std::ifstream data(folder / "site.txt");
-    std::string line;
-    int number = 0;
-    while (std::getline(data, line)) {
-        ++number;
-        std::string body = trim(line);
+    const fs::path dataFile = folder / "site.txt";
+    std::vector<std::string> lines;
+    std::string error;
+    if (!readLines(dataFile, &lines, &error)) report(error);
+    // What each line sets, and where: a second line setting the same thing, whether it repeats
+    // the first or says otherwise, is refused.
+    std::map<std::string, int> setOn;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        std::string body = trim(lines[i]);
         if (body.empty() || body[0] == '#') continue;
-        std::string error;
-        if (!site.applyDataLine(body, &error))
-            report((folder / "site.txt").string() + ":" + std::to_string(number) + ": " + error);
+        const std::string where = dataFile.string() + ":" + std::to_string(number) + ": ";
+        const std::string key = site.dataKey(body);
+        if (!key.empty()) {
+            auto [at, added] = setOn.emplace(key, number);
+            if (!added) {
+                report(where + "set already on line " + std::to_string(at->second) + ": " + body);
+                continue;
+            }
+        }
+        if (!site.applyDataLine(body, &error)) report(where + error);
     }
     return site;
+}
+
+std::string Site::dataKey(const std::string& line) const {
+    DeviceFact fact;
+    if (DeviceFact::read(line, &fact)) {
+        static const char* const kinds[] = {"crosspoint", "info", "gpi", "name"};
+        std::string key = std::string(kinds[static_cast<int>(fact.kind)]) + " " + std::to_string(fact.device) + " " +
+                          std::to_string(fact.index);
+        return fact.kind == DeviceFact::Kind::Name ? key + " " + std::to_string(fact.value) : key;
+    }
+    const std::vector<std::string> words = splitWords(line);
+    if (words.size() < 2) return {};
+    if (words[0] == "instance") return "instance " + words[1];
+    if (words[0] == "slot" && words.size() > 2) return "slot " + words[1] + " " + words[2];
+    if (words[0] == "navigable") return trim(line);
+    if (words[0] == "driver") {
+        // A slot answer belongs to the driver declared last for the device.
+        int device = 0;
+        if (!parseInt(words[1], &device)) return {};
+        const auto declared = std::count_if(drivers.begin(), drivers.end(),
+                                            [device](const DriverSpec& spec) { return spec.device == device; });
+        if (words.size() > 3 && words[2] == "slot") return "driver " + words[1] + " #" + std::to_string(declared) +
+                                                           " slot " + words[3];
+        std::string normal;
+        for (const std::string& word : words) normal += word + " ";
+        return normal;
+    }
+    return {};
 }
 
 // ---- SiteBuilder -----------------------------------------------------------------------------

@@ -63,10 +63,13 @@ void setStubAnswer(kelm_client_callback* stub, const std::string& param, const s
 
 LoadedPlugin::~LoadedPlugin() { os::closeLibrary(handle); }
 
-std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path) {
+std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path, bool keepLoaded) {
     auto plugin = std::make_shared<LoadedPlugin>();
     plugin->handle = os::openLibrary(path, &plugin->error);
     if (!plugin->handle) return plugin;
+    // A second reference, never given back, keeps the library loaded when the first one goes.
+    std::string ignored;
+    if (keepLoaded) os::openLibrary(path, &ignored);
     plugin->create =
         reinterpret_cast<kelm_load_client_script_fn>(os::librarySymbol(plugin->handle, "load_kelm_client_script"));
     if (!plugin->create) plugin->error = "no load_kelm_client_script in " + path;

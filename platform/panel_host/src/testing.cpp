@@ -14,6 +14,7 @@ TestHost::~TestHost() {
         if (component->alive()) destroy(*component);
     for (const std::string& violation : violations()) ADD_FAILURE() << "host contract broken: " << violation;
     for (const std::string& error : layoutErrors()) ADD_FAILURE() << "layout error: " << error;
+    for (const std::string& error : pluginErrors()) ADD_FAILURE() << "plug-in not loaded (a stub must be asked for): " << error;
     if (::testing::Test::HasFailure()) std::cerr << "---- transcript ----\n" << transcript().text() << "----\n";
 }
 

@@ -3,6 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace panel_host::testing {
 namespace {
 
@@ -566,11 +573,12 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     host.useStub("kelmHostProbe");
     Component& stubbed = host.create("kelmHostProbe", "components/hostProbe", "stubbed");
     EXPECT_TRUE(stubbed.isStub());
-    Component& missing = host.create("noSuchPlugin", "components/none");
-    EXPECT_TRUE(missing.isStub());
-    EXPECT_THAT(host.transcript().notes(), Contains(HasSubstr("no shared object for plug-in noSuchPlugin")));
 
-    Host deep(probeSite());  // its layout error is the point, not a failure
+    Host deep(probeSite());  // its plug-in and layout errors are the point, not failures
+    Component& missing = deep.create("noSuchPlugin", "components/none");
+    EXPECT_TRUE(missing.isStub()) << "a stub stands in, and it is reported";
+    EXPECT_THAT(deep.pluginErrors(),
+                ElementsAre("none: no shared object for plug-in noSuchPlugin: a recording stub stands in"));
     Component& self = deep.create(KELM_HOST_PROBE_PATH, "components/hostProbe", "self");
     self.parent("layout=self");
     EXPECT_FALSE(self.child("SELF").isStub());
@@ -578,6 +586,47 @@ TEST(HostProbe, RootPanelsAndMissingPluginsAndEndlessNesting) {
     EXPECT_THAT(deep.layoutErrors(),
                 ElementsAre("components/hostProbe/layouts/self.kelm_ui:1: shown inside itself (self shows it too): a "
                             "recording stub stands in for 'SELF' of self/SELF"));
+}
+
+TEST(HostNames, AFindTakesTheLivingComponentOfANameElseTheFirstDestroyed) {
+    TestHost host(SiteBuilder().build());
+    host.useStub("probe");
+    Component& first = host.create("probe", "components/probe", "p");
+    Component& second = host.create("probe", "components/probe", "p");
+    EXPECT_EQ(second.path(), "p#2");
+    host.destroy(first);
+    EXPECT_EQ(host.find("p"), &first) << "destroyed, and still found for what it did";
+    Component& third = host.create("probe", "components/probe", "p");
+    EXPECT_EQ(third.path(), "p") << "the name is free again";
+    EXPECT_EQ(host.find("p"), &third);
+    host.destroy(third);
+    EXPECT_EQ(host.find("p"), &first) << "the first made of the destroyed ones";
+    EXPECT_EQ(host.find("p#2"), &second);
+    EXPECT_EQ(host.find("nobody"), nullptr);
+}
+
+// Whether the shared object at path is loaded in this process now.
+bool libraryLoaded(const std::string& path) {
+#ifdef _WIN32
+    return GetModuleHandleA(std::filesystem::absolute(path).make_preferred().string().c_str()) != nullptr;
+#else
+    void* library = dlopen(std::filesystem::absolute(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
+#endif
+}
+
+TEST(HostPlugins, StayLoadedAfterTheHostWhenAskedForAFuzzerThatReadsTheirCounters) {
+    for (bool keep : {false, true}) {
+        {
+            HostOptions options;
+            options.keepPluginsLoaded = keep;
+            TestHost host(probeSite(), options);
+            host.create(KELM_HOST_PROBE_PATH, "components/hostProbe");
+            EXPECT_TRUE(libraryLoaded(KELM_HOST_PROBE_PATH));
+        }
+        EXPECT_EQ(libraryLoaded(KELM_HOST_PROBE_PATH), keep);
+    }
 }
 
 TEST(HostLayouts, ALayoutPlacingItsOwnPlugInTwiceStopsAtTheFirstRepeat) {

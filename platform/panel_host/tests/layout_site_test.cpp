@@ -57,6 +57,7 @@ TEST(LayoutFormat, ReportsWhatItSkips) {
         {"component GRID\n", "line 1: component 'GRID' names no plug-in"},
         {"stub S '\n", "line 1: stub 'S' names no plug-in"},
         {"label L shiny\n", "line 1: unknown flag 'shiny'"},
+        {"buton TAKE\n", "line 1: unknown control kind 'buton'"},
         {"stub S s\n  answer novalue\n", "line 2: answer without '='"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +14,7 @@ namespace panel_host {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ScenarioTest : public ::testing::Test {
 protected:
@@ -62,6 +66,26 @@ TEST_F(ScenarioTest, TheFirstUnmetExpectationStopsTheRun) {
         {"advance 86400001\n", 2, ":4: advance takes 0 to 86400000 milliseconds"},
         {"advance 9223372036854775807\n", 2, "advance takes 0 to 86400000 milliseconds"},
         {"advance -1\n", 2, "advance takes 0 to 86400000 milliseconds"},
+        // Numbers are whole and nothing follows where nothing is taken.
+        {"expect crosspoint 5x 12.9 3abc\n", 2, ":4: '5x' is not a whole number"},
+        {"expect crosspoint 5 12.9 3\n", 2, "'12.9' is not a whole number"},
+        {"expect slot 28 1x Studio A\n", 2, "'1x' is not a whole number"},
+        {"expect gpi 7 1 0 more\n", 2, "expect gpi <device> <index> <value>"},
+        {"expect driver-silent 5x\n", 2, "'5x' is not a whole number"},
+        {"crosspoint 5 12 1 more\n", 2, "crosspoint <device> <dest> <source>"},
+        {"create q kelmHostProbe components/hostProbe more\n", 2, "create <name> <plug-in> <folder>"},
+        {"expect silent p more\n", 2, "expect silent <component>"},
+        // Steps act on controls and components that are there.
+        {"press p 1 TAKEE\n", 2, ":4: no control 'TAKEE' on panel 1 of 'p'"},
+        {"click p 2 TAKE\n", 2, "no control 'TAKE' on panel 2 of 'p'"},
+        {"select p 1 LIST CAM 99\n", 2, "the list 'LIST' of 'p' holds no entry 'CAM 99'"},
+        {"destroy p\nclick p 1 TAKE\n", 2, ":5: the component 'p' is destroyed"},
+        {"destroy p\nparent p dest=1\n", 2, ":5: the component 'p' is destroyed"},
+        {"destroy p\ndestroy p\n", 2, ":5: the component 'p' is destroyed"},
+        // A stub only where one is asked for.
+        {"create q kelmHostProbx components/hostProbe\n", 2,
+         ":4: plug-in not loaded (a stub must be asked for): q: no shared object for plug-in kelmHostProbx"},
+        {"plugin x libnothing.so\n", 2, ":4: no shared object"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(head + c.steps + "expect sent p never reached\n"), c.status) << c.steps;
@@ -134,6 +158,70 @@ TEST_F(ScenarioSiteTest, BadSiteDataAndLayoutsStopTheRunNamingFileAndLine) {
 
     std::ostringstream out;
     EXPECT_EQ(runScenario(folder_, RunOptions(), out, err_), 2) << "a folder is no scenario of no steps";
+
+    write("panels/screens/kinds.kelm_ui", "label TALLY\nbuton TAKE\n");
+    EXPECT_EQ(play("site .\nroot r screens/kinds.kelm_ui\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:2: layout error: screens/kinds.kelm_ui:2: unknown control kind 'buton'"));
+}
+
+TEST_F(ScenarioSiteTest, SiteFilesSayEachThingOnceAndNameFoldersThatAreThere) {
+    write("site.txt", "crosspoint 5 1 1\ninstance rtr 5\ncrosspoint 5 1 2\n# comment\ninstance rtr 5 0\n"
+                      "name 5 0 1 A\nname 5 0 2 A\nname 5 0 1 A\ngpi 7 1 0\ngpi 7 1 0\ninstance gpi 7 0 9\n");
+    write("site.ini", "; the site\n[site]\npanels = nowhere\nworkstation = 3x\nplugin = x\nworkstation = 4\n"
+                      "system = absent\nnot a setting\n[sight]\nkey = value\n[environment]\nA = 1\n");
+    EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 2);
+    // The folder as the platform writes it (Windows: drive and backslashes).
+    const std::string folder = folder_.filename().string() + (folder_.preferred_separator == '/' ? "/" : "\\");
+    const std::string ini = folder + "site.ini", txt = folder + "site.txt";
+    for (const std::string& error : {
+             txt + ":3: set already on line 1: crosspoint 5 1 2",
+             txt + ":5: set already on line 2: instance rtr 5 0",
+             txt + ":8: set already on line 6: name 5 0 1 A",
+             txt + ":10: set already on line 9: gpi 7 1 0",
+             txt + ":11: instance <name> <device> [<offset>]: instance gpi 7 0 9",
+             ini + ":3: panels: no folder ",
+             folder + "nowhere",
+             ini + ":4: workstation: '3x' is not a whole number from 0 to 2147483647",
+             ini + ":5: the keys of [site]: panels, plugins, system, workstation: plugin = x",
+             ini + ":6: 'workstation' is set already on line 4: workstation = 4",
+             ini + ":7: system: no folder ",
+             folder + "absent",
+             ini + ":8: not a section nor a key=value line: not a setting",
+             ini + ":9: sections: [site], [environment]: [sight]",
+         })
+        EXPECT_THAT(err_.str(), HasSubstr(error));
+    EXPECT_THAT(err_.str(), Not(HasSubstr(":7: set already"))) << "a name of another entry is no repeat";
+    EXPECT_THAT(err_.str(), Not(HasSubstr(":10: key = value"))) << "a key of an unknown section is not reported again";
+}
+
+#ifndef _WIN32
+// A pipe where a file is read would make the run wait for a writer for ever.
+TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
+    const auto pipe = [this](const std::string& name) { ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0600), 0); };
+    pipe("pipe.scenario");
+    std::ostringstream out;
+    EXPECT_EQ(runScenario(folder_ / "pipe.scenario", RunOptions(), out, err_), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("pipe.scenario: cannot read the scenario (not a regular file)"));
+
+    pipe("libpiped.so");
+    EXPECT_EQ(play("site .\ncreate p " + (folder_ / "libpiped.so").string() + " components/hostProbe\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("libpiped.so: not a regular file"));
+    EXPECT_EQ(play("site .\nplugin piped libpiped.so\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:2: no shared object"));
+
+    pipe("site.txt");
+    pipe("site.ini");
+    EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("site.txt: not a regular file"));
+    EXPECT_THAT(err_.str(), HasSubstr("site.ini: not a regular file"));
+}
+#endif
+
+TEST_F(ScenarioTest, AScenarioOfNoStepIsRefused) {
+    EXPECT_EQ(play("# only a comment\n\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr(":1: the scenario has no step"));
+    EXPECT_EQ(play(""), 2);
+    EXPECT_THAT(err_.str(), HasSubstr(":1: the scenario has no step"));
 }
 
 TEST_F(ScenarioTest, MatchesPatternsStubsAndDeliveryOptions) {

@@ -2,6 +2,7 @@
 
 #include <ini.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,12 @@ int takeMatchingKey(void* user, const char* section, const char* name, const cha
     return 1;  // keep going: inih stops at the first error otherwise
 }
 
+// Only a regular file is read: a pipe or a device in its place would never end.
+bool regularFile(const std::string& path) {
+    struct stat file;
+    return stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
+}
+
 }  // namespace
 
 unsigned long GetPrivateProfileStringA(const char* section, const char* key, const char* def,
@@ -37,7 +44,7 @@ unsigned long GetPrivateProfileStringA(const char* section, const char* key, con
         query.key = key;
         const std::string path = kelm_win32::mapWindowsPath(file);
         // A parse error further down the file does not spoil a key found before it.
-        ini_parse(path.c_str(), &takeMatchingKey, &query);
+        if (regularFile(path)) ini_parse(path.c_str(), &takeMatchingKey, &query);
         if (query.found) result = query.value;
     }
     const size_t copied = std::min<size_t>(result.size(), size - 1);

@@ -3,6 +3,9 @@
 #include "kelm_test_support/temporary_site.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +55,12 @@ TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
     EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", out, sizeof out, "C:\\missing.ini"), 1u);
     EXPECT_STREQ(out, "0");
     EXPECT_EQ(kelm_win32::readProfileString("Database", "x", "0", nullptr, 0, "C:\\dev.ini"), 0u);
+#ifndef _WIN32
+    // A pipe in the file's place gives the default at once: opening it to read would wait for a writer.
+    ASSERT_EQ(mkfifo((folder.path() / "pipe.ini").c_str(), 0600), 0);
+    EXPECT_EQ(kelm_win32::readProfileString("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\pipe.ini"), 1u);
+    EXPECT_STREQ(out, "0");
+#endif
 }
 
 TEST(Win32Files, FindsMatchingFilesSortedByNameAndNoFolders) {

@@ -59,6 +59,7 @@ public:
     // The kind registered under name, or the plain kind for an unknown name.
     static const ControlKind& get(const std::string& name);
     static void add(const std::string& name, std::unique_ptr<ControlKind> kind);
+    static bool has(const std::string& name);  // registered (list, keyboard, and any added)
 };
 
 }  // namespace panel_host

@@ -49,6 +49,9 @@ struct HostOptions {
     bool listSelectionEvents = true;
     // Load no plug-ins: every component and child is a recording stub.
     bool stubsOnly = false;
+    // Keep every plug-in loaded for the life of the process, also after the host is gone: a
+    // coverage-guided fuzzer reads the counters of every library it has seen after each input.
+    bool keepPluginsLoaded = false;
     // The workstation's local time at virtual time 0, "YYYY-MM-DD HH:MM:SS[.mmm]": every
     // component's GetLocalTime reads it moved on by the virtual time (a text that is no calendar
     // time reads as the default).
@@ -139,7 +142,7 @@ public:
     // Creates a root component: plugin is a shared object's path or a plug-in name (looked up
     // as PluginLocator says); folder is its folder under the panels root, passed to the export.
     // name is its instance path (default: the last part of folder). Never fails: a plug-in that
-    // cannot be loaded is noted and replaced by a stub.
+    // cannot be found or loaded is replaced by a stub and reported (pluginErrors).
     Component& create(const std::string& plugin, const std::string& folder, const std::string& name = {});
     // Creates a root component whose host port is null (the library then sends nothing).
     Component& createWithoutHost(const std::string& plugin, const std::string& folder, const std::string& name = {});
@@ -198,6 +201,9 @@ public:
     // "<path>: <command>". As a real host does, only the registered indexes are answered; the
     // rest get no revertive and a note in the transcript. No fault: nothing fails on them.
     const std::vector<std::string>& unansweredPolls() const;
+    // Plug-ins named (by a caller or a layout) that could not be found or loaded, each
+    // "<instance path>: ...": a recording stub stands in where no stub was asked for.
+    const std::vector<std::string>& pluginErrors() const;
     size_t outstandingReplies() const;
     void note(const std::string& text, const std::string& component = {});
 

@@ -9,7 +9,8 @@
 //
 // Kinds: button, label, list, keyboard, control (any other plain control), component (a
 // child plug-in, named by the third word), stub (a recording stand-in for an outside child,
-// named by the third word). Ids and names holding blanks are written in single quotes.
+// named by the third word), and kinds registered with ControlKinds::add; a line of any other
+// kind is a fault. Ids and names holding blanks are written in single quotes.
 // README.md ("Panel-host simulator") has an example.
 #pragma once
 

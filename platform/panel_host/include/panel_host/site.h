@@ -18,6 +18,13 @@
 
 namespace panel_host {
 
+// A whole decimal number that fits 32 bits, and nothing else ("5x", "12.9", " 5" are none): the
+// devices, indexes and states of the control system are 32-bit, so a longer number is refused,
+// never wrapped into another device.
+bool parseInt(const std::string& text, int* out);
+// The message that refuses word as such a number.
+std::string notAWholeNumber(const std::string& word);
+
 struct InstanceEntry {
     int device = 0;
     int offset = 0;
@@ -72,7 +79,9 @@ struct Site {
     std::map<std::string, std::string> layouts;    // in-memory layouts, by path under a panels root
 
     // Reads a site folder: site.ini, site.txt, and the real-format files under it.
-    // Problems are reported in errors (never thrown); what could be read is kept.
+    // Problems are reported in errors (never thrown), each "<file>:<line>: ..." where it has a
+    // line: a line not understood, a key or a fact set twice, a folder named that is not there,
+    // a bad value, a file that is not a regular file. What could be read is kept.
     static Site load(const std::filesystem::path& folder, std::vector<std::string>* errors = nullptr);
 
     // Applies one line of site data (the format of site.txt, also used by scenarios):
@@ -87,6 +96,10 @@ struct Site {
     // Returns false, with a message, when the line is not understood or a number does not fit
     // an int (it is never wrapped into another device).
     bool applyDataLine(const std::string& line, std::string* error = nullptr);
+    // What a line of site data sets ("crosspoint 5 12", "instance rtr"), the same for two lines
+    // that set the same thing whatever they set it to; "" for a line that sets nothing
+    // (Site::load refuses a site.txt line that sets what an earlier line set).
+    std::string dataKey(const std::string& line) const;
 
     std::shared_ptr<TemporaryFolder> ownedFolder;  // keeps a built site's files alive
 };

@@ -1,0 +1,156 @@
+// The program as the build runs it: validate on built plug-ins, run on scenarios.
+#include "kelm_test_support/temporary_site.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+using ::testing::HasSubstr;
+
+int runProgram(const std::string& arguments, std::string* output) {
+    // The program's path in this platform's form (under Wine a Linux path is a path on drive Z:).
+    const std::string program = std::filesystem::absolute(KELM_PANEL_HOST_PROGRAM).make_preferred().string();
+    std::string command = program + " " + arguments + " 2>&1";
+#ifdef _WIN32
+    // cmd /c drops the outer quotes of its command line: keep the command's own.
+    command = "\"" + command + "\"";
+#endif
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, n);
+    int status = pclose(pipe);
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+TEST(Validate, PassesAWellBehavedPlugin) {
+    std::string output;
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_PROBE_PATH + " --seed 7 --iterations 500", &output), 0)
+        << output;
+    EXPECT_THAT(output, HasSubstr("(folder components/hostProbe)"));
+    EXPECT_THAT(output, HasSubstr("5 PASS  storm"));
+    EXPECT_THAT(output, HasSubstr("10 of 10 checks passed (seed 7)"));
+}
+
+TEST(Validate, ReportsACrashInsteadOfHidingIt) {
+    std::string output;
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CRASHER_PATH + " --seed 1", &output), 1) << output;
+    EXPECT_THAT(output, HasSubstr("5 FAIL  storm"));
+    EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
+    EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
+    EXPECT_THAT(output, HasSubstr("the component crashed"));
+    EXPECT_THAT(output, HasSubstr("5 of 10 checks passed (seed 1)"));
+}
+
+TEST(Validate, FailsABrokenHostContractThoughNothingCrashes) {
+    std::string output;
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_CONTRACT_BREAKER_PATH + " --seed 1 --iterations 50", &output), 1)
+        << output;
+    EXPECT_THAT(output, HasSubstr("3 PASS  create"));
+    EXPECT_THAT(output, HasSubstr("6 FAIL  configured storm"));
+    EXPECT_THAT(output, HasSubstr("7 FAIL  nested storm"));
+    EXPECT_THAT(output, HasSubstr("not handed back before the callback that asked for it returned"));
+}
+
+// The misbehaving plug-in, doing what KELM_MISBEHAVE says while the program runs.
+class Misbehaving {
+public:
+    explicit Misbehaving(const std::string& how) { environment_.set("KELM_MISBEHAVE", how); }
+
+private:
+    kelm_test_support::ScopedEnvironment environment_;
+};
+
+const std::string endedByComponent =
+    "the process ended with exit status 0 before it reported its end (the component ended it)";
+
+TEST(Validate, FailsAPluginThatEndsTheProcessWhereverItDoes) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"exit-at-load", {"1 FAIL  load", "not run: the plug-in did not load", "0 of 10 checks passed"}},
+        {"exit-in-export", {"1 PASS  load", "2 FAIL  null host", "3 FAIL  create", "1 of 10 checks passed"}},
+        {"exit-in-callback", {"3 PASS  create", "5 FAIL  storm", "7 FAIL  nested storm", "5 of 10 checks passed"}},
+    };
+    for (const Case& c : cases) {
+        Misbehaving misbehaving(c.how);
+        std::string output;
+        EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_MISBEHAVER_PATH + " --iterations 50", &output), 1)
+            << output;
+        EXPECT_THAT(output, HasSubstr(endedByComponent)) << c.how;
+        for (const std::string& line : c.lines) EXPECT_THAT(output, HasSubstr(line)) << c.how << "\n" << output;
+    }
+}
+
+TEST(Validate, StopsACheckThatLoopsOrEatsMemoryAndGoesOn) {
+    struct Case {
+        const char* how;
+        const char* limit;
+        const char* reason;
+    } cases[] = {
+        {"loop", "--time-limit 1", "(still running after 1 s: stopped (does it loop?))"},
+        {"hog", "--memory-limit 400", "more than 400 MiB: stopped (runaway memory use)"},
+    };
+    for (const Case& c : cases) {
+        Misbehaving misbehaving(c.how);
+        std::string output;
+        EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_MISBEHAVER_PATH + " --iterations 50 " + c.limit, &output),
+                  1)
+            << output;
+        EXPECT_THAT(output, HasSubstr(std::string("5 FAIL  storm: random and malformed callbacks")));
+        EXPECT_THAT(output, HasSubstr(c.reason)) << output;
+        EXPECT_THAT(output, HasSubstr("of 10 checks passed")) << "every check ran";
+    }
+}
+
+// A scenario that gives the misbehaving component one click.
+class RunProgram : public ::testing::Test {
+protected:
+    int play(const std::string& how, const std::string& options, std::string* output) {
+        Misbehaving misbehaving(how);
+        const std::string plugin = std::filesystem::absolute(KELM_HOST_MISBEHAVER_PATH).generic_string();
+        // Absolute in this platform's form (under Wine a Linux path is a path on drive Z:).
+        const std::string site = std::filesystem::absolute(KELM_SOURCE_DIR "/sites/sample").string();
+        scenario_ = folder_.write("click.scenario", "site " + site + "\n"
+                                                    "create m '" + plugin + "' components/hostProbe\n"
+                                                    "click m 1 TAKE\n"
+                                                    "expect silent m\n");
+        return runProgram("run " + scenario_.string() + " --quiet " + options, output);
+    }
+
+    kelm_test_support::TemporaryFolder folder_{"panel_host_run"};
+    std::filesystem::path scenario_;
+};
+
+TEST_F(RunProgram, FailsAtTheStepWhereTheComponentEndsTheProcessOrLoops) {
+    std::string output;
+    EXPECT_EQ(play("quiet", "", &output), 0) << output;
+    output.clear();
+    EXPECT_EQ(play("exit-in-callback", "", &output), 1);
+    EXPECT_THAT(output, HasSubstr(scenario_.string() + ":3: " + endedByComponent));
+    output.clear();
+    EXPECT_EQ(play("loop", "--time-limit 3", &output), 1);
+    EXPECT_THAT(output, HasSubstr(scenario_.string() + ":3: still running after 3 s: stopped (does it loop?)"));
+}
+
+TEST(Validate, FailsWhatCannotBeLoaded) {
+    std::string output;
+    EXPECT_EQ(runProgram("validate /nonexistent/libnothing.so", &output), 1);
+    EXPECT_THAT(output, HasSubstr("1 FAIL  load"));
+    EXPECT_THAT(output, HasSubstr("not run: the plug-in did not load"));
+    EXPECT_EQ(runProgram("frobnicate x", &output), 2);
+}
+
+}  // namespace
