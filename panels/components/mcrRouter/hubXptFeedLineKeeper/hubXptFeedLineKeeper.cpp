@@ -221,7 +221,7 @@ void hubXptFeedLineKeeper::registerPackage() {
     textPut("colour.text", darkBlue, ownPanel, queueTop);
     textPut("text", "", ownPanel, cleanFeedLabel);
     if (packageDevice >= 1 && source >= 1) {
-        infoRegister(packageDevice, source, source, false);
+        registrations.set(*this, InfoRegistrations::package, packageDevice, source, source);
         infoPoll(packageDevice, source, source);
         selectedEntry = -1;
     }
@@ -233,14 +233,9 @@ void hubXptFeedLineKeeper::setUpAudioDesk() {
     if (size1 > largestDeskDevice1) {
         size1 = largestDeskDevice1;
     }
-    if (deskDevice1 > 0) {
-        infoRegister(deskDevice1, 1, size1, false);
-    }
+    registerDesk(InfoRegistrations::desk1, deskDevice1, size1);
     deskDevice2 = lookupDevice(deskInstance2);
-    const int size2 = getDatabaseSize(deskDevice2, 1);
-    if (deskDevice2 > 0) {
-        infoRegister(deskDevice2, 1, size2, false);
-    }
+    registerDesk(InfoRegistrations::desk2, deskDevice2, getDatabaseSize(deskDevice2, 1));
     deskMonitor = DeskMonitorSlots::of(desk, deskDevice1, deskDevice2);
     deskMonitorTexts.clear();
 
@@ -256,6 +251,14 @@ void hubXptFeedLineKeeper::setUpAudioDesk() {
         controlShow(ownPanel, monitorButton);
     }
     textPut("statesheet", selectedSheet, ownPanel, delec1Button);
+}
+
+void hubXptFeedLineKeeper::registerDesk(InfoRegistrations::Use use, int device, int size) {
+    if (device > 0) {
+        registrations.set(*this, use, device, 1, size);
+    } else {
+        registrations.forget(use);
+    }
 }
 
 void hubXptFeedLineKeeper::armReset() {
@@ -323,8 +326,11 @@ void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
 void hubXptFeedLineKeeper::registerQueueAndLock() {
     const DevicePairSlot at = splitOverDevicePair(queueSlot);
     if (!at.isValid()) {
+        registrations.forget(InfoRegistrations::queue);
+        registrations.forget(InfoRegistrations::lock);
+        // A device that also holds the package or the audio desk keeps its registration.
         for (int device : {queueDevice1, queueDevice2, lockDevice1, lockDevice2}) {
-            if (device > 0) {
+            if (device > 0 && !registrations.inUse(device)) {
                 infoUnregister(device);
             }
         }
@@ -337,11 +343,11 @@ void hubXptFeedLineKeeper::registerQueueAndLock() {
     currentLockDevice = deviceOfPair(at, lockDevice1, lockDevice2);
     currentSlot = at.slot;
     if (currentQueueDevice > 0) {
-        infoRegister(currentQueueDevice, currentSlot, currentSlot, false);
+        registrations.set(*this, InfoRegistrations::queue, currentQueueDevice, currentSlot, currentSlot);
         infoPoll(currentQueueDevice, currentSlot, currentSlot);
     }
     if (currentLockDevice > 0) {
-        infoRegister(currentLockDevice, currentSlot, currentSlot, false);
+        registrations.set(*this, InfoRegistrations::lock, currentLockDevice, currentSlot, currentSlot);
         infoPoll(currentLockDevice, currentSlot, currentSlot);
     }
 }
@@ -601,10 +607,11 @@ void hubXptFeedLineKeeper::pollDeskValues() {
     if (values.device <= 0) {
         return;
     }
-    if (values.first && *values.first > 0) {
+    // A queue number past the desk's slots has no value there: the host would not answer.
+    if (values.first && registrations.covers(values.device, *values.first)) {
         infoPoll(values.device, *values.first, *values.first);
     }
-    if (queueSlot2 != 0 && values.second && *values.second > 0) {
+    if (queueSlot2 != 0 && values.second && registrations.covers(values.device, *values.second)) {
         infoPoll(values.device, *values.second, *values.second);
     }
 }

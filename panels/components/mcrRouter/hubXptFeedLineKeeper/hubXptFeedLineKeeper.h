@@ -10,6 +10,7 @@
 #pragma once
 
 #include "desk_resources.h"
+#include "info_registrations.h"
 #include "kelm_script_helper.h"
 
 #include <map>
@@ -36,6 +37,7 @@ private:
     // ---- Timers -------------------------------------------------------------------------------
     void registerPackage();
     void setUpAudioDesk();
+    void registerDesk(InfoRegistrations::Use use, int device, int size);
     void armReset();
 
     // ---- Revertives ---------------------------------------------------------------------------
@@ -102,6 +104,7 @@ private:
     DeskMonitorSlots deskMonitor;
     // What the desk's monitor slots hold, as their revertives last told.
     std::map<int, kelm_string> deskMonitorTexts;
+    InfoRegistrations registrations;
     int currentQueueDevice;
     int currentLockDevice;
     int currentSlot;

@@ -379,11 +379,13 @@ TEST_F(FeedLineKeeperTest, MonitoringCopiesTheAudioDeskValuesOfBothCleanFeeds) {
 // instead of hanging it.
 class RoundBreaker : public DeviceModel {
 public:
+    explicit RoundBreaker(int packageDevice) : packageDevice(packageDevice) {}
     bool onSlotWrite(DeviceContext& context, int, int, const std::string&) override {
-        if (++writes == limit) context.setSlot(packages, 3, packageWithQueues(0, 0));
+        if (++writes == limit) context.setSlot(packageDevice, 3, packageWithQueues(0, 0));
         return false;
     }
     static constexpr int limit = 1000;
+    const int packageDevice;
     int writes = 0;
 };
 
@@ -393,6 +395,7 @@ TEST(FeedLineKeeperMonitoring, AnswersToItsOwnPollsAndWritesStartNothingAgain) {
     // queue changes and the desk gets a new value, which must reach its monitor slot.
     const struct {
         const char* site;
+        int packageDevice;
         int queueDevice;
         const char* lawoC;
         const char* lawoD;
@@ -401,28 +404,29 @@ TEST(FeedLineKeeperMonitoring, AnswersToItsOwnPollsAndWritesStartNothingAgain) {
         int monitorSlot;
         const char* monitorValue;
     } cases[] = {
-        {"the queues live on the audio desk's infodriver", desk1, "150", "151", 101, "8", 151, "8"},
-        {"monitor slot C is the first queue number's desk slot", queue1, "100", "151", 101, "8", 151, "8"},
-        {"the monitor slots are each other's desk slots", queue1, "101", "100", 100, "8", 101, "8"},
+        {"the queues live on the audio desk's infodriver", packages, desk1, "150", "151", 101, "8", 151, "8"},
+        {"the package, its queues and the audio desk share one infodriver", desk1, desk1, "150", "151", 101, "8",
+         151, "8"},
+        {"monitor slot C is the first queue number's desk slot", packages, queue1, "100", "151", 101, "8", 151, "8"},
+        {"the monitor slots are each other's desk slots", packages, queue1, "101", "100", 100, "8", 101, "8"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.site);
         SiteBuilder site = feedSite(k.lawoC, k.lawoD);
-        site.instance("cfq1", k.queueDevice).info(k.queueDevice, 100, "12,7,9");
+        site.instance("pkgs", k.packageDevice)
+            .info(k.packageDevice, 3, packageWithQueues(100, 101))
+            .instance("cfq1", k.queueDevice)
+            .info(k.queueDevice, 100, "12,7,9");
         TestHost host(site.build());
-        auto breaker = std::make_shared<RoundBreaker>();
+        auto breaker = std::make_shared<RoundBreaker>(k.packageDevice);
         host.attachModel(desk1, breaker);
         Component& c = host.create(KELM_PLUGIN_PATH, folder, "CFQ");
         for (const char* p : {"layout=hubXptFeedLineKeeper", "SPkginstance=pkgs", "instance=rtr",
                               "deviceinstance=cfnames", "CFQinstance1=cfq1", "CFQinstance2=cfq2",
                               "CFQCtlIDinstance=cfqctl", "lockinstance1=lock1", "lockinstance2=lock2", "CFlevel=6",
-                              "source=3"}) {
+                              "Lawoinstance2=lawo2", "Lawoinstance1=lawo1", "source=3"}) {
             c.parent(p);
         }
-        host.advance(300);
-        // The desk's registration of all its slots comes last, so it covers the queue's slot.
-        c.parent("Lawoinstance2=lawo2");
-        c.parent("Lawoinstance1=lawo1");
         host.advance(300);
         ASSERT_TRUE(c.click("1", "MON"));
         host.setSlot(k.queueDevice, 100, "7,12");
@@ -431,6 +435,8 @@ TEST(FeedLineKeeperMonitoring, AnswersToItsOwnPollsAndWritesStartNothingAgain) {
 
         EXPECT_LT(breaker->writes, 20);
         EXPECT_LT(WithPrefix(c.sent(), "IP ").size(), 20u);
+        // Registrations that share the infodriver keep each other: every poll is answered.
+        EXPECT_THAT(host.violations(), IsEmpty());
         // What the operator sees and the desk's monitor are as they should be.
         EXPECT_EQ(prop(c, "Q_TOP", "text"), "DST 7");
         EXPECT_THAT(waiting(c), ElementsAre("DST 12"));
