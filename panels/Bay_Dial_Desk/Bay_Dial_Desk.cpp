@@ -118,8 +118,9 @@ void Bay_Dial_Desk::selectCodec() {
 }
 
 void Bay_Dial_Desk::showLineNeeds() {
-    const int index = position - 1;
-    linePrefix = index >= 0 && index < prefixList.count() ? prefixList[index] : kelm_string();
+    // The position comes from the key's id: checked before it is counted down, so that no id
+    // can wrap it round to another line.
+    linePrefix = position >= 1 && position <= prefixList.count() ? prefixList[position - 1] : kelm_string();
     if (linePrefix == noPinPrefix) {
         showPinMessage(noPinMessage);
         controlDisable(ownPanel, pinLabel);

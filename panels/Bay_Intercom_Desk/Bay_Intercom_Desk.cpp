@@ -50,6 +50,12 @@ void Bay_Intercom_Desk::setUp() {
     const kelm_config mappingSetting(setting("Delec_Mapping"));
     if (mappingSetting.isValid()) {
         mapping = mappingSetting.attr("value").toInt();
+        // The pages' entries lie up to labelEntryBase + pageCount after the mapping: one whose
+        // entries an int cannot hold is no mapping.
+        if (!boundedSum(mapping, labelEntryBase + pageCount)) {
+            debug("Bay_Intercom_Desk >>>>>> Delec_Mapping %1 has no entries", mappingSetting.attr("value"));
+            mapping = 0;
+        }
     }
     const kelm_config intercomSetting(setting("Delec_SFC"));
     if (intercomSetting.isValid()) {

@@ -166,8 +166,17 @@ void Bay_MixerHealth_Desk::handleInputPopup(const kelm_string& id) {
     }
     for (const DeskFunction& function : inputFunctions) {
         if (id == function.control) {
-            const int state = function.toggledField < 0 ? 1 : 1 - statusField(function.toggledField);
-            sendDeskCommand(kelm_string(selectedStatusSlot - commandSlot), function.code, state);
+            // The status slot and its fields come from the strip and the desk: an input or a
+            // state that an int cannot hold is no command.
+            const std::optional<int> input = boundedDifference(selectedStatusSlot, commandSlot);
+            const std::optional<int> state =
+                function.toggledField < 0 ? 1 : boundedDifference(1, statusField(function.toggledField));
+            if (!input || !state) {
+                debug("Bay_MixerHealth_Desk >>>>>> status slot %1 or its state is out of range: no command",
+                      kelm_string(selectedStatusSlot));
+                return;
+            }
+            sendDeskCommand(kelm_string(*input), function.code, *state);
             return;
         }
     }

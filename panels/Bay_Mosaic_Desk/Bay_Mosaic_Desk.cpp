@@ -73,7 +73,12 @@ void Bay_Mosaic_Desk::showPage(int page) {
     group = page;
     textPut(kelm_string("instance=%1").arg(labelsInstance), ownPanel, modeControl);
     kelm_string inputs;
-    routerName(labelsDevice, groupDatabase, TempLabelSlots::pageEntry(group), inputs);
+    const int entry = TempLabelSlots::pageEntry(group);
+    if (entry != 0) {
+        routerName(labelsDevice, groupDatabase, entry, inputs);
+    } else {
+        debug("Bay_Mosaic_Desk group %1 has no page entry: no inputs", kelm_string(group));
+    }
     const kelm_stringlist items(inputs, ',');
 
     for (int n = 1; n <= tileCount; ++n) {

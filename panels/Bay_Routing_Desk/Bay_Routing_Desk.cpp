@@ -111,14 +111,26 @@ void Bay_Routing_Desk::showDestinationPage() {
         controlHide(mainPanel, "DEST_GRID");
         return;
     }
-    destPage = destGroup.attr("value").toInt() - destPageBase;
+    const std::optional<int> page = boundedDifference(destGroup.attr("value").toInt(), destPageBase);
+    if (!page) {
+        debug("Bay_Routing_Desk:: destgroup '%1' is no destination page", destGroup.attr("value"));
+        controlHide(mainPanel, "DEST_GRID");
+        return;
+    }
+    destPage = *page;
     put("pageindex", kelm_string(destPage), "DEST_GRID");
     put("destgroup", kelm_string(destPage), "COMMS");
 }
 
 void Bay_Routing_Desk::showHomeGroup() {
-    routerName(combinerDevice, groupNamesDatabase, workstation + homeGroupOffset, homeGroupName);
-    if (homeGroupName == noHomeGroup) {
+    // A workstation number too large for its group entry has no home group.
+    const std::optional<int> homeGroupEntry = boundedSum(workstation, homeGroupOffset);
+    if (homeGroupEntry) {
+        routerName(combinerDevice, groupNamesDatabase, *homeGroupEntry, homeGroupName);
+    } else {
+        debug("Bay_Routing_Desk:: workstation %1 has no home group entry", kelm_string(workstation));
+    }
+    if (!homeGroupEntry || homeGroupName == noHomeGroup) {
         put("page", "1", "Sce_Groups");
         put("pageoffset", kelm_string(homeGroupOffset), "Sce_Groups");
         controlHide(mainPanel, "HOMEGROUP");

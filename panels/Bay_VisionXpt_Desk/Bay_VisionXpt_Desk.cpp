@@ -122,18 +122,23 @@ void Bay_VisionXpt_Desk::destinationSelected(int dest) {
     // The previous destination's lock value says nothing about this one; until its own slot
     // answers it counts as free.
     lockState = 0;
+    if (lockSlot() == 0) {
+        debug("Bay_VisionXpt_Desk dest %1 has no lock slot", kelm_string(dest));
+        return;
+    }
     infoRegister(lockDevice, lockSlot(), lockSlot(), false);
     infoPoll(lockDevice, lockSlot(), lockSlot());
 }
 
 int Bay_VisionXpt_Desk::lockSlot() const {
-    return pickers.dest() + lockSlotOffset;
+    // 0 (none) for a destination whose slot an int cannot hold.
+    return boundedSum(pickers.dest(), lockSlotOffset).value_or(0);
 }
 
 void Bay_VisionXpt_Desk::revertiveCallback(revertiveNotify* notify) {
     // Only the selected destination's own lock slot counts: a late answer from the slot of the
     // destination chosen before would otherwise be taken for this one's lock.
-    if (notify->device() != lockDevice || notify->index() != lockSlot()) return;
+    if (notify->device() != lockDevice || lockSlot() == 0 || notify->index() != lockSlot()) return;
     lockState = notify->text().toInt();
     if (lockState == 1) {
         textPut("hardlock", "true", ownPanel, "TAKE");
@@ -157,7 +162,14 @@ void Bay_VisionXpt_Desk::toggleLock() {
               kelm_string(pickers.dest()));
         return;
     }
-    infoWrite(lockDevice, kelm_string(1 - lockState), lockSlot(), false);
+    // The lock value comes from the slot: one whose opposite an int cannot hold is no lock.
+    const std::optional<int> toggled = boundedDifference(1, lockState);
+    if (lockSlot() == 0 || !toggled) {
+        debug("Bay_VisionXpt_Desk no lock written (dest %1, lock %2)", kelm_string(pickers.dest()),
+              kelm_string(lockState));
+        return;
+    }
+    infoWrite(lockDevice, kelm_string(*toggled), lockSlot(), false);
 }
 
 KELM_CLIENT_SCRIPT(Bay_VisionXpt_Desk)

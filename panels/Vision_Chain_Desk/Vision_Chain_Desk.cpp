@@ -259,6 +259,11 @@ void Vision_Chain_Desk::requestPreset() {
     if (dsk.isEmpty() && !network.isEmpty()) {
         dsk = defaultDskList.getNamedParam(distribution);
     }
+    if (!hasSlots(distribution.toInt())) {
+        debug("Vision_Chain_Desk >>>>>> Presets.%1 names distribution '%2', which has no slot: nothing requested",
+              kelm_string(presetNumber), distribution);
+        return;
+    }
     const int slot = nextSlot(distribution.toInt());
     const kelm_string request = presetRequest(source, network, locationName, dsk);
     infoWrite(switcherDevice, request, slot, false);

@@ -150,9 +150,18 @@ void MixerRouteScreen::showDestPage(int group) {
     kelm_string outputs;
     kelm_string banks;
     kelm_string embers;
-    routerName(device, pageDatabase, variant.outputsEntry + group, outputs);
-    routerName(device, pageDatabase, variant.banksEntry + group, banks);
-    routerName(device, pageDatabase, variant.embersEntry + group, embers);
+    // The group comes from the group selector; one whose entries an int cannot hold is an empty
+    // page, not another page's entries.
+    const std::optional<int> outputsEntry = boundedSum(variant.outputsEntry, group);
+    const std::optional<int> banksEntry = boundedSum(variant.banksEntry, group);
+    const std::optional<int> embersEntry = boundedSum(variant.embersEntry, group);
+    if (outputsEntry && banksEntry && embersEntry) {
+        routerName(device, pageDatabase, *outputsEntry, outputs);
+        routerName(device, pageDatabase, *banksEntry, banks);
+        routerName(device, pageDatabase, *embersEntry, embers);
+    } else {
+        debug("Bay_MixerXpt_Desk  destination group %1 has no page entries", kelm_string(group));
+    }
     const DeskOutputPage page = parseDeskOutputPage(outputs, banks, embers);
 
     for (int n = 1; n <= deskStripsPerPage; ++n) {

@@ -23,8 +23,10 @@ constexpr int pageDatabase = 8;
 constexpr int firstPageEntry = 1000;
 
 inline int labelSlot(int input) { return input; }
-inline int flagSlot(int input) { return input + flagOffset; }
-inline int pageEntry(int page) { return firstPageEntry + page; }
+// Inputs and pages come from panels and name databases: one whose flag slot or page entry an int
+// cannot hold has none (0), rather than one that wraps round to another input's.
+int flagSlot(int input);
+int pageEntry(int page);
 
 // The part of a typed label that fits the slot: its first 16 characters, a UTF-8 character
 // counting as one and never split.

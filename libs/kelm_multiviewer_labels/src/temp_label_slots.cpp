@@ -1,6 +1,12 @@
 #include "kelm_multiviewer_labels.h"
 
+#include "kelm_script_helper.h"
+
 namespace TempLabelSlots {
+
+int flagSlot(int input) { return boundedSum(input, flagOffset).value_or(0); }
+
+int pageEntry(int page) { return boundedSum(firstPageEntry, page).value_or(0); }
 
 // Counts characters, not bytes: a cut inside a multi-byte UTF-8 character would leave the
 // infodriver a broken text that every reader shows as rubbish.

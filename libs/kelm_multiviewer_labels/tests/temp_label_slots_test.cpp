@@ -28,6 +28,9 @@ TEST(TempLabelSlotsMap, SlotsFlagsAndLabels) {
     EXPECT_EQ(labelSlot(5), 5);
     EXPECT_EQ(flagSlot(5), 205);
     EXPECT_EQ(pageEntry(3), 1003);
+    // Inputs and pages from outside whose slot or entry an int cannot hold have none.
+    EXPECT_EQ(flagSlot(2147483600), 0);
+    EXPECT_EQ(pageEntry(2147483600), 0);
     EXPECT_EQ(cutLabel("ABCDEFGHIJKLMNOPQRST"), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(cutLabel("SHORT"), "SHORT");
     EXPECT_EQ(cutLabel(""), "");

@@ -1,5 +1,7 @@
 #include "kelm_package_formats.h"
 
+#include "kelm_script_helper.h"
+
 #include <algorithm>
 
 PackageTitleRecord::PackageTitleRecord(const kelm_string& text) : items_(text, '|') {}
@@ -58,5 +60,10 @@ kelm_string SourceFormatRecord::aspectName(int aspect) {
 
 int VeskDirectoryRecord::todayDevice(const kelm_string& text) {
     const int todayOffset = 280;
-    return kelm_stringlist(text, '|')[1].toInt() - todayOffset;
+    const kelm_string number = kelm_stringlist(text, '|')[1];
+    const std::optional<int> device = boundedDifference(number.toInt(), todayOffset);
+    if (!device) {
+        kelm_script_helper::debug("VeskDirectoryRecord: '%1' names no infodriver of the day\n", number);
+    }
+    return device.value_or(0);
 }

@@ -127,3 +127,6 @@ inline int valueOf(const kelm_string& text) { return text.toInt(); }
 // that is missing, empty or not a number, and for a negative position.
 // ---------------------------------------------------------------------------------------------
 int packageListItem(const kelm_string& levelList, int position);
+// The item shift places after position (-1: the one before), read the same way; a place beyond
+// the int range, as level numbers from a panel may give, is a missing item too.
+int packageListItem(const kelm_string& levelList, int position, int shift);

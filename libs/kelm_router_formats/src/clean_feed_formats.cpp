@@ -92,3 +92,8 @@ kelm_string DestLockState::letter() const {
 int packageListItem(const kelm_string& levelList, int position) {
     return kelm_stringlist(levelList, ',')[position].toInt();
 }
+
+int packageListItem(const kelm_string& levelList, int position, int shift) {
+    const std::optional<int> place = boundedSum(position, shift);
+    return place ? packageListItem(levelList, *place) : 0;
+}

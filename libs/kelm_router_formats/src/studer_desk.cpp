@@ -1,5 +1,7 @@
 #include "kelm_studer_desk.h"
 
+#include "kelm_script_helper.h"
+
 #include <climits>
 
 namespace StuderDeskSlots {
@@ -64,10 +66,12 @@ GainState GainState::parse(const kelm_string& text) {
 }
 
 DestinationPageEntries destinationPage(DeskScreen screen, int group) {
+    // A group from the group selector whose entries an int cannot hold has none (0).
+    const auto entry = [group](int base) { return boundedSum(base, group).value_or(0); };
     if (screen == DeskScreen::audioRouter) {
-        return {1010 + group, 1110 + group, 1210 + group};
+        return {entry(1010), entry(1110), entry(1210)};
     }
-    return {1500 + group, 1600 + group, 1700 + group};
+    return {entry(1500), entry(1600), entry(1700)};
 }
 
 }  // namespace StuderDeskSlots

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 struct SplitCase {
@@ -113,6 +115,11 @@ TEST(PackageListItem, ReadsAnItemAsANumberAndMissingItemsAsZero) {
     EXPECT_EQ(packageListItem(list, 7), 0);
     EXPECT_EQ(packageListItem(list, -1), 0);
     EXPECT_EQ(packageListItem("", 0), 0);
+    // Shifted from a level's position: a place beyond the int range is missing too.
+    EXPECT_EQ(packageListItem(list, 6, -1), 4097);
+    EXPECT_EQ(packageListItem(list, 5, 1), 4098);
+    EXPECT_EQ(packageListItem(list, INT_MIN, -1), 0);
+    EXPECT_EQ(packageListItem(list, INT_MAX, 1), 0);
 }
 
 }  // namespace

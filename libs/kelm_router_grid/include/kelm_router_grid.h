@@ -82,6 +82,9 @@ private:
     void refreshKeys();
     void collectKeys();
     void setButtonParams();
+    // The map entry of the current page (pageIndex_ + mapOffset_); none when the two numbers,
+    // both from the panel, add up to more than an entry number holds.
+    std::optional<int> pageMapEntry() const;
     // Reads the current page's map into mapText_: empty for "!!!" and for a page without entry.
     void readPageMap(const char* what);
     void sendButtonIndexes(const kelm_string& map);

@@ -5,6 +5,8 @@
 namespace {
 
 const char* const settingsSeparator = "---------------------------";
+// A page's device map lies this many entries after its map.
+const int deviceMapDistance = 100;
 
 kelm_string joinLines(const kelm_stringlist& lines) { return lines.toString('\n'); }
 
@@ -60,7 +62,14 @@ kelm_string ButtonGridCore::parentCommand(parentNotify* command) {
         // Like a page map, a page without a device map gives its keys no device indexes rather
         // than the previous page's.
         deviceMapText_ = kelm_string();
-        owner_.routerName(mapDevice_, mapDatabase_, pageIndex_ + mapOffset_ + 100, deviceMapText_);
+        const std::optional<int> page = pageMapEntry();
+        const std::optional<int> entry = page ? boundedSum(*page, deviceMapDistance) : std::nullopt;
+        if (entry) {
+            owner_.routerName(mapDevice_, mapDatabase_, *entry, deviceMapText_);
+        } else {
+            debug(": page %1 with MapOffset %2 has no device map entry\n", kelm_string(pageIndex_),
+                  kelm_string(mapOffset_));
+        }
         debug(": Device page mapping string for Pkg Mgr Device PTI: %1\n", deviceMapText_);
         sendDeviceIndexes(deviceMapText_);
     } else if (name == "selectedIndex" || name == "index") {
@@ -184,13 +193,20 @@ void ButtonGridCore::setButtonParams() {
     }
 }
 
+std::optional<int> ButtonGridCore::pageMapEntry() const { return boundedSum(pageIndex_, mapOffset_); }
+
 void ButtonGridCore::readPageMap(const char* what) {
     // A page without a map entry is an empty page: the host leaves the text alone when it has no
     // name, and the previous page's map must not be shown under the new page.
     mapText_ = kelm_string();
-    owner_.routerName(mapDevice_, mapDatabase_, pageIndex_ + mapOffset_, mapText_);
-    debug(what, kelm_string(pageIndex_), kelm_string(pageIndex_ + mapOffset_), kelm_string(mapDevice_),
-          kelm_string(mapDatabase_), mapText_);
+    const std::optional<int> entry = pageMapEntry();
+    if (!entry) {
+        debug(": page %1 with MapOffset %2 has no map entry\n", kelm_string(pageIndex_), kelm_string(mapOffset_));
+        return;
+    }
+    owner_.routerName(mapDevice_, mapDatabase_, *entry, mapText_);
+    debug(what, kelm_string(pageIndex_), kelm_string(*entry), kelm_string(mapDevice_), kelm_string(mapDatabase_),
+          mapText_);
     if (mapText_ == "!!!") {
         mapText_ = kelm_string();
     }
@@ -243,7 +259,7 @@ void ButtonGridCore::databaseChange(revertiveNotify* change) {
     }
     debug(":  Map Database change:  Dev: %1  DB: %2  Index: %3  Value: %4\n", kelm_string(change->device()),
           kelm_string(change->database()), kelm_string(change->index()), change->text());
-    if (change->index() - mapOffset_ == pageIndex_) {
+    if (change->index() == pageMapEntry()) {
         debug(":  Map changed - reloading page %1\n", kelm_string(pageIndex_));
         // The page as the database now has it; "!!!" (an emptied page) clears the keys.
         kelm_string map = change->text();

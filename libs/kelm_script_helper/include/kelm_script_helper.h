@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------
 // Notify handles: one pointer each, on the host's record (or the library's parsed command),
@@ -275,3 +276,13 @@ bool addComponentParams(kelm_script_helper& component, parentNotify* command, ke
 // and idOverride both differ from 0 every parameter goes to that panel and control instead.
 void setComponentParam(const kelm_componentParams& params, const kelm_string& panelOverride,
                        const kelm_string& idOverride, kelm_script_helper& component);
+
+// ---------------------------------------------------------------------------------------------
+// Sums of numbers from outside. A parameter, a revertive's value or text, a name, a database size
+// or a configuration value may be anything an int holds ("99999999999" reads as 2147483647), and
+// a device, index or source worked out from one must never wrap round into another. Each gives
+// no value when the exact result does not fit an int; the caller then refuses the input with a
+// debug line instead of sending a wrapped number.
+// ---------------------------------------------------------------------------------------------
+std::optional<int> boundedSum(int a, int b);
+std::optional<int> boundedDifference(int a, int b);

@@ -40,7 +40,18 @@ bool kelm_script_helper::lookupSlot(const kelm_string& instance, const kelm_stri
     const decodeKELMString words(reply.c_str(), '\'');
     text = words.token(4);
     if (device) *device = words.token(0).toInt();
-    if (slot) *slot = words.token(1).toInt() + words.token(2).toInt();
+    if (slot) {
+        // The slot is the parameter's base plus the instance's offset; a pair whose sum an int
+        // cannot hold names no slot.
+        const kelm_string base = words.token(1);
+        const kelm_string offset = words.token(2);
+        const std::optional<int> sum = boundedSum(base.toInt(), offset.toInt());
+        *slot = sum.value_or(0);
+        if (!sum) {
+            debug("kelm_script_helper::lookupSlot: slot %1 + %2 of %3 '%4' is out of range, read as 0\n", base,
+                  offset, instance, param);
+        }
+    }
     if (type) {
         const int kind = words.token(3).toInt();
         *type = kind == 2 ? 'G' : kind == 3 ? 'R' : 'I';

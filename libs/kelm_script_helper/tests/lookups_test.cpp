@@ -72,6 +72,11 @@ TEST(Lookups, SlotLookupReadsDeviceSlotTypeAndText) {
         {"4 10 0 3 'A B'", 4, 10, 'R', "A B"},
         {"4 10 0 1", 4, 10, 'I', ""},
         {"4", 4, 0, 'I', ""},
+        // A base and an offset whose sum an int cannot hold name no slot; one too large for an
+        // int on its own reads as the largest.
+        {"4 99999999999 5 1", 4, 0, 'I', ""},
+        {"4 -2147483000 -1000 1", 4, 0, 'I', ""},
+        {"4 99999999999 0 1", 4, 2147483647, 'I', ""},
     };
     for (const Case& c : cases) {
         RecordingHost host;

@@ -13,14 +13,19 @@ class kelm_script_helper;
 namespace tv_network {
 
 // ---- Slot map --------------------------------------------------------------------------------
-inline int offerSlot(int d) { return d; }                 // source offered on distribution d
-inline int engineOfferSlot(int e) { return e + 500; }     // source offered into engine e
-inline int nextSlot(int d) { return d + 1000; }           // next source / the screen's request
-inline int engineNextSlot(int e) { return e + 1500; }     // next source of engine e
-inline int ownerSlot(int d) { return d + 2000; }          // control owner of distribution d
-inline int engineOwnerSlot(int e) { return e + 2500; }    // control owner of engine e
-inline int engineStyleSlot(int e) { return e + 3100; }    // free text, shown unchanged
-inline int engineControllerSlot(int e) { return e + 3150; }  // Name of the controlling location
+// d and e come from the panel or the configuration; a number whose slot an int cannot hold has
+// no slot (0), so it never wraps round to another one. hasSlots tells such a number apart.
+int slotAt(int base, int n);
+inline int offerSlot(int d) { return d; }                          // source offered on distribution d
+inline int engineOfferSlot(int e) { return slotAt(500, e); }       // source offered into engine e
+inline int nextSlot(int d) { return slotAt(1000, d); }             // next source / the screen's request
+inline int engineNextSlot(int e) { return slotAt(1500, e); }       // next source of engine e
+inline int ownerSlot(int d) { return slotAt(2000, d); }            // control owner of distribution d
+inline int engineOwnerSlot(int e) { return slotAt(2500, e); }      // control owner of engine e
+inline int engineStyleSlot(int e) { return slotAt(3100, e); }      // free text, shown unchanged
+inline int engineControllerSlot(int e) { return slotAt(3150, e); }  // Name of the controlling location
+// True when every slot of distribution or engine n exists (n itself may still be 0 or less).
+bool hasSlots(int n);
 const int commandSlot = 3001;                             // "EXECUTE", "SNATCHBACK", "CANCEL"
 const int spareEngineSlot = 3003;
 

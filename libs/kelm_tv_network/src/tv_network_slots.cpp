@@ -1,6 +1,19 @@
 #include "kelm_tv_network.h"
 
+#include "kelm_script_helper.h"
+
 namespace tv_network {
+
+namespace {
+
+// The largest distance of a slot from its distribution's or engine's number.
+const int farthestSlot = 3150;
+
+}  // namespace
+
+int slotAt(int base, int n) { return boundedSum(base, n).value_or(0); }
+
+bool hasSlots(int n) { return boundedSum(n, farthestSlot).has_value(); }
 
 int slotNumber(const kelm_string& text) { return text.toInt(); }
 
@@ -9,7 +22,8 @@ ControlOwner decodeControlOwner(const kelm_string& text, int workstation) {
     if (owner == workstation) {
         return ControlOwner::own;
     }
-    if (owner == workstation + 1000) {
+    // The snatchback number of a workstation an int cannot hold is no owner's.
+    if (owner == boundedSum(workstation, 1000)) {
         return ControlOwner::ownSnatchback;
     }
     if (owner >= 1 && owner <= 1000) {

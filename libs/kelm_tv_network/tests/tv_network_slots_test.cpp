@@ -32,6 +32,11 @@ TEST(TvNetworkSlots, RangesOfDistributionsAndEnginesNeverOverlap) {
     claim(tv_network::spareEngineSlot, "spare");
     EXPECT_EQ(tv_network::engineControllerSlot(22), 3172);
     EXPECT_EQ(tv_network::engineStyleSlot(22), 3122);
+    // A number whose slots an int cannot hold has none, rather than some other number's.
+    EXPECT_EQ(tv_network::ownerSlot(2147483000), 0);
+    EXPECT_EQ(tv_network::engineControllerSlot(2147483000), 0);
+    EXPECT_FALSE(tv_network::hasSlots(2147483000));
+    EXPECT_TRUE(tv_network::hasSlots(40));
 }
 
 TEST(TvNetworkSlots, DecodesControlOwnersOwnNumbersFirst) {
@@ -55,6 +60,9 @@ TEST(TvNetworkSlots, DecodesControlOwnersOwnNumbersFirst) {
         {"", 0, ControlOwner::own},
         {"1000", 0, ControlOwner::ownSnatchback},
         {"5", 0, ControlOwner::other},
+        // A workstation with no snatchback number of its own.
+        {"2147483647", 2147483647, ControlOwner::own},
+        {"1000", 2147483647, ControlOwner::other},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tv_network::decodeControlOwner(c.text, c.workstation), c.owner)

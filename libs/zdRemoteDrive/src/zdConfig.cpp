@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kelm_string.h"
 #include "kelm_win32.h"
 
 namespace {
@@ -35,7 +36,9 @@ int profileInteger(const char* section, const char* key, int def, const std::str
     char buffer[64];
     const unsigned long length = kelm_win32::readProfileString(section, key, "", buffer, sizeof buffer, path.c_str());
     if (length == 0) return def;
-    return std::atoi(buffer);
+    // As the workstation's C runtime reads it: a value too large for an int reads as the largest,
+    // never as a wrapped other number.
+    return kelm_string(buffer).toInt();
 }
 
 // Appends the key to the file; enough for a file that lacks it, which is the only case in which
@@ -77,7 +80,7 @@ int iniInteger(const char* file, const char* section, const char* key, int def, 
 
 int workstationNumber() {
     if (rootAndSystemSet()) {
-        if (std::getenv("ZD_WORKSTATION")) return std::atoi(std::getenv("ZD_WORKSTATION"));
+        if (std::getenv("ZD_WORKSTATION")) return kelm_string(std::getenv("ZD_WORKSTATION")).toInt();
         const int fromSystem = iniInteger("system\\kelm_system.ini", "Network", "Workstation", 0, false);
         if (fromSystem != 0) return fromSystem;
     }

@@ -178,17 +178,19 @@ void zdRemoteDrive::drainQueue() {
 void zdRemoteDrive::dispatch(const MessageRecord& record) {
     switch (record.message) {
     case command: {
+        // Numbers as the workstation's C runtime reads them: one too large for an int reads as
+        // the largest, never as a wrapped other number.
         const decodeKELMString words(record.text.c_str(), '\'');
-        const bool handled = callback_->ExtHostCommand(std::atoi(words.token(1)), std::atoi(words.token(3)),
-                                                       std::atoi(words.token(2)), words.token(2).c_str(),
-                                                       std::atoi(words.token(4)));
+        const bool handled = callback_->ExtHostCommand(words.token(1).toInt(), words.token(3).toInt(),
+                                                       words.token(2).toInt(), words.token(2).c_str(),
+                                                       words.token(4).toInt());
         if (!handled) sendCommand(record.text.c_str());
         break;
     }
     case textRevertive: {
         const size_t comma = record.text.find(',');
         if (comma == std::string::npos) break;
-        callback_->ExtHostRevertive(record.wparam, std::atoi(record.text.substr(0, comma).c_str()), 0,
+        callback_->ExtHostRevertive(record.wparam, kelm_string(record.text.substr(0, comma)).toInt(), 0,
                                     record.text.substr(comma + 1));
         break;
     }
@@ -248,7 +250,7 @@ void zdRemoteDrive::readSlot(int index, int* value, std::string* content) {
     else if (sendingMode_ == 2)
         kelmif32::ordinal2(driverWindow_, driver_messages::readSlot, index, buffer, 1, replyLength);
     buffer[textBlockSize - 1] = '\0';
-    if (value) *value = std::atoi(buffer);
+    if (value) *value = kelm_string(buffer).toInt();
     if (content) *content = buffer;
 }
 

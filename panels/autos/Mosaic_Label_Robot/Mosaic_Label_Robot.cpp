@@ -114,11 +114,19 @@ void Mosaic_Label_Robot::revertiveCallback(revertiveNotify* notify) {
 void Mosaic_Label_Robot::mixerTally(int slot, const kelm_string& text) {
     const int input = labelName(TempLabelSlots::tallyInputDatabase, slot).toInt();
     if (input == 0 || !tx) return;
+    // The input is a name of the label device: one below 1 or past the last slot would put the
+    // tally on another input's label or tally slot.
+    const std::optional<int> tallySlot = boundedSum(tallySlotOffset, input);
+    if (input < 0 || !tallySlot) {
+        debug("Mosaic_Label_Robot >>>>>> mixer slot %1 names MV input %2, which has no tally slot", kelm_string(slot),
+              kelm_string(input));
+        return;
+    }
     if (text == "1") {
-        infoWrite(multiviewerDevice, "1", tallySlotOffset + input, false);
+        infoWrite(multiviewerDevice, "1", *tallySlot, false);
         show("LBL_TALLY_ONAIR", kelm_string("MV input %1 is on-air").arg(input));
     } else if (text == "0") {
-        infoWrite(multiviewerDevice, "0", tallySlotOffset + input, false);
+        infoWrite(multiviewerDevice, "0", *tallySlot, false);
     }
 }
 

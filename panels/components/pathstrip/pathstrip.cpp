@@ -357,7 +357,11 @@ void pathstrip::buttonCallback(buttonNotify* notify) {
     if (!control.startsWith(buttonPrefix) || notify->value() == "released") {
         return;
     }
+    // Buttons count from 1; an id with any other number is no button of the bar.
     const int number = control.mid(buttonPrefixLength).toInt();
+    if (number < 1) {
+        return;
+    }
     const auto found = navigationTargets.find(number - 1);
     const kelm_string target = found == navigationTargets.end() ? kelm_string() : found->second;
     if (navigateAvailable(target)) {

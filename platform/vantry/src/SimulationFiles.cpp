@@ -15,6 +15,8 @@
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
+#include <string>
+
 namespace
 {
 
@@ -72,13 +74,61 @@ bool toNumber(const wxString& word, long& number)
     return word.ToLong(&number) && number >= 0;
 }
 
-bool readFile(const wxString& path, wxString& text)
+// A line's bytes as they can be shown: printable ASCII as it is, every other byte as \xNN.
+wxString shownBytes(const std::string& bytes)
 {
+    wxString shown;
+    for (const unsigned char c : bytes)
+    {
+        if (c >= 0x20 && c < 0x7f)
+            shown += static_cast<char>(c);
+        else
+            shown += wxString::Format("\\x%02X", static_cast<unsigned>(c));
+    }
+    return shown;
+}
+
+// The file as text, decoded line by line: a line that is not UTF-8 is reported and read as an
+// empty line (the lines after it keep their numbers), and the rest of the file is read as usual.
+// False when the file cannot be read; badLines tells how many lines were not UTF-8.
+bool readFile(const wxString& path, wxString& text, size_t& badLines)
+{
+    text.clear();
+    badLines = 0;
     wxFFile file(path, "rb");
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+    std::string bytes;
+    if (file.IsOpened())
+    {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = file.Read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, got);
+    }
+    if (!file.IsOpened() || file.Error())
     {
         vantryDebug(wxString::Format("cannot read \"%s\"", path));
         return false;
+    }
+    size_t lineNumber = 0;
+    for (size_t start = 0; start <= bytes.size();)
+    {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        ++lineNumber;
+        const wxString decoded = wxString::FromUTF8(line.data(), line.size());
+        if (!line.empty() && decoded.empty())
+        {
+            vantryDebug(wxString::Format("%s:%zu: line not UTF-8 and ignored: %s", path, lineNumber,
+                                         shownBytes(line)));
+            ++badLines;
+        }
+        else
+            text += decoded;
+        if (end < bytes.size())
+            text += '\n';
+        start = end + 1;
     }
     return true;
 }
@@ -94,13 +144,15 @@ void complain(const wxString& origin, size_t lineNumber, const wxString& line)
 bool SimulatedControlSystem::LoadSeedFile(const wxString& path)
 {
     wxString text;
-    return readFile(path, text) && LoadSeedText(text, path);
+    size_t badLines = 0;
+    return readFile(path, text, badLines) && LoadSeedText(text, path) && badLines == 0;
 }
 
 bool SimulatedControlSystem::LoadScriptFile(const wxString& path)
 {
     wxString text;
-    return readFile(path, text) && LoadScriptText(text, path);
+    size_t badLines = 0;
+    return readFile(path, text, badLines) && LoadScriptText(text, path) && badLines == 0;
 }
 
 bool SimulatedControlSystem::LoadSeedText(const wxString& text, const wxString& origin)

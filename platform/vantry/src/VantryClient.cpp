@@ -1,23 +1,35 @@
 #include "vantry/VantryClient.h"
 
+#include <climits>
 #include <memory>
 
 namespace
 {
 
-int intFromEnvironment(const char* name, int fallback)
+// A number from lowest to highest; anything else is refused with a line saying what is used
+// instead, never cut down to another number.
+int intFromEnvironment(const char* name, int fallback, long lowest = INT_MIN, long highest = INT_MAX)
 {
     wxString value;
-    long number = 0;
+    long long number = 0;
     if (!wxGetEnv(name, &value) || value.empty())
         return fallback;
-    if (!value.ToLong(&number))
+    if (!value.ToLongLong(&number))
     {
         vantryDebug(wxString::Format("%s=\"%s\" is not a number; using %d", name, value, fallback));
         return fallback;
     }
+    if (number < lowest || number > highest)
+    {
+        vantryDebug(wxString::Format("%s=\"%s\" is out of range (%ld to %ld); using %d", name, value, lowest,
+                                     highest, fallback));
+        return fallback;
+    }
     return static_cast<int>(number);
 }
+
+// The studios' commands carry the workstation in three digits.
+constexpr long HIGHEST_WORKSTATION = 999;
 
 wxString textFromEnvironment(const char* name, const wxString& fallback)
 {
@@ -38,7 +50,7 @@ bool clientCreated = false;
 VantrySettings VantrySettings::FromEnvironment()
 {
     VantrySettings settings;
-    settings.workstation = intFromEnvironment("VANTRY_WORKSTATION", settings.workstation);
+    settings.workstation = intFromEnvironment("VANTRY_WORKSTATION", settings.workstation, 0, HIGHEST_WORKSTATION);
     settings.configPath = textFromEnvironment("VANTRY_CONFIG_PATH", settings.configPath);
     settings.rootPath = textFromEnvironment("VANTRY_ROOT_PATH", settings.rootPath);
     settings.kelmVersion = intFromEnvironment("VANTRY_KELM_VERSION", settings.kelmVersion);

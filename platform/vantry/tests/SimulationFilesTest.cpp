@@ -1,8 +1,11 @@
 #include "vantry/SimulatedControlSystem.h"
 
 #include "RecordingHandler.h"
+#include "kelm_test_support/temporary_site.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(SimulationFiles, SeedSetsSlotsPerDeviceAndStudioSources)
 {
@@ -58,4 +61,48 @@ TEST(SimulationFiles, ScriptPlaysInTimeOrder)
     EXPECT_EQ(system.GetSlot(29, 5), "other device");
     EXPECT_EQ(system.GetSlot(28, 113), "9");  // the other studio's offer was answered
     EXPECT_EQ(got.back().type, wxNIEvent::CLOSEDOWN);
+}
+
+TEST(SimulationFiles, ALineThatIsNotUtf8IsReportedAndTheRestOfTheFileKept)
+{
+    // One byte that is no UTF-8 (0xE9, Latin-1 e acute) on the second line, wherever it sits.
+    const struct
+    {
+        const char* where;
+        const char* badLine;
+        const char* report;
+    } cases[] = {
+        {"in a comment", "# caf\xe9 ole", "seed.txt:2: line not UTF-8 and ignored: # caf\\xE9 ole"},
+        {"in a text", "slot 111 \"caf\xe9\"", "seed.txt:2: line not UTF-8 and ignored: slot 111 \"caf\\xE9\""},
+        {"in a keyword", "sl\xe9t 111 \"1\"", "seed.txt:2: line not UTF-8 and ignored: sl\\xE9t 111 \"1\""},
+    };
+    const kelm_test_support::TemporaryFolder folder("vantry_files");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        const std::string seed = folder.write("seed.txt", std::string("slot 110 \"caf\xc3\xa9\"\n") + c.badLine +
+                                                              "\nslot 112 \"12\"\n").string();
+        SimulatedControlSystem system;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(system.LoadSeedFile(seed));
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(reported.find(std::string("VantryClient >>>>>> ") + folder.string() + "/" + c.report + "\n"),
+                  std::string::npos)
+            << reported;
+        EXPECT_EQ(system.GetSlot(28, 110), wxString::FromUTF8("caf\xc3\xa9"));
+        EXPECT_EQ(system.GetSlot(28, 111), "");
+        EXPECT_EQ(system.GetSlot(28, 112), "12");
+    }
+
+    const std::string script = folder.write("script.txt", "at 10 set slot 7 \"b\"  # \xff\n"
+                                                           "at 20 set slot 8 \"c\"\n")
+                                   .string();
+    SimulatedControlSystem system;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(system.LoadScriptFile(script));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("script.txt:1: line not UTF-8 and ignored"),
+              std::string::npos);
+    system.AdvanceBy(100);
+    EXPECT_EQ(system.GetSlot(28, 7), "");
+    EXPECT_EQ(system.GetSlot(28, 8), "c");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include <cstdlib>
 
@@ -172,6 +173,42 @@ TEST(VantrySettings, ReadFromTheEnvironmentWithFallbacks)
     EXPECT_EQ(settings.configPath, "/site/config");
     EXPECT_EQ(settings.rootPath, ".");
     EXPECT_EQ(settings.kelmVersion, 4);  // not a number: the default stands
+}
+
+TEST(VantrySettings, AWorkstationOutOfRangeIsRefusedAndTheDefaultUsed)
+{
+    const struct
+    {
+        const char* workstation;
+        int used;
+        const char* report;
+    } cases[] = {
+        {"99999999999", 7, "VANTRY_WORKSTATION=\"99999999999\" is out of range (0 to 999); using 7"},
+        {"4294967303", 7, "VANTRY_WORKSTATION=\"4294967303\" is out of range (0 to 999); using 7"},
+        {"-1", 7, "VANTRY_WORKSTATION=\"-1\" is out of range (0 to 999); using 7"},
+        {"1000", 7, "VANTRY_WORKSTATION=\"1000\" is out of range (0 to 999); using 7"},
+        {"999", 999, nullptr},
+        {"0", 0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.workstation);
+        kelm_test_support::ScopedEnvironment environment;
+        environment.set("VANTRY_WORKSTATION", c.workstation);
+        ::testing::internal::CaptureStderr();
+        const VantrySettings settings = VantrySettings::FromEnvironment();
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings.workstation, c.used);
+        if (c.report)
+        {
+            EXPECT_NE(reported.find(std::string("VantryClient >>>>>> ") + c.report + "\n"), std::string::npos)
+                << reported;
+        }
+        else
+        {
+            EXPECT_EQ(reported.find("VANTRY_WORKSTATION"), std::string::npos) << reported;
+        }
+    }
 }
 
 }  // namespace

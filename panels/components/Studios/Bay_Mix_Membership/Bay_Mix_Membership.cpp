@@ -80,6 +80,12 @@ void Bay_Mix_Membership::setUp() {
     if (!setting.isEmpty()) {
         mapping = setting.toInt();
         debug("Bay_Mix_Membership >>>>>> Mapping offset=%1", kelm_string(mapping));
+        // The mapping's entries lie up to mixSlotEntry after it: one whose entries an int cannot
+        // hold is no mapping.
+        if (!boundedSum(mapping, mixSlotEntry)) {
+            debug("Bay_Mix_Membership >>>>>> Mapping offset %1 has no entries: not configured", setting);
+            mapping = 0;
+        }
     }
     if (mapping == 0 || instance == notConfigured) {
         panelDestroy(ownPanel);

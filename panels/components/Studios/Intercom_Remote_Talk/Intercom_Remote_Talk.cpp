@@ -133,6 +133,11 @@ void Intercom_Remote_Talk::startUp() {
 
     // Without a known intercom the derived numbers would be other devices (12, 13, ...), whose
     // slots must not be registered or written.
+    // A device so high that the others would lie past the largest device number is none either.
+    if (device > 0 && !boundedSum(device, groupValueDeviceOffset)) {
+        debug("Intercom_Remote_Talk:: >>>> intercom device %1 is out of range\n", kelm_string(device));
+        device = 0;
+    }
     if (device <= 0) {
         roomDevice = portDevice = portRouteDevice = groupValueDevice = 0;
         debug("Intercom_Remote_Talk:: >>>> intercom instance '%1' is unknown: no comms keys\n", instance);
@@ -169,7 +174,12 @@ void Intercom_Remote_Talk::startUp() {
     }
 
     kelm_string values;
-    routerName(combinerDevice, listDatabase, destgroup.toInt() + groupValueEntryBase, values);
+    const std::optional<int> valuesEntry = boundedSum(destgroup.toInt(), groupValueEntryBase);
+    if (valuesEntry) {
+        routerName(combinerDevice, listDatabase, *valuesEntry, values);
+    } else {
+        debug("Intercom_Remote_Talk:: >>>> destination group '%1' has no group values\n", destgroup);
+    }
     groupValues.fromString(values, ',');
     for (int k = 0; k < pageSize; ++k) {
         pageValues[k] = groupValues[k].toInt();
@@ -225,9 +235,9 @@ void Intercom_Remote_Talk::buttonCallback(buttonNotify* notify) {
     kelm_string before;
     kelm_string after;
     id.split('_', before, after);
-    const int k = after.toInt() - 1;
-    if (k >= 0 && k < pageSize) {
-        connect(pagePorts[k], pageValues[k]);
+    const int n = after.toInt();
+    if (n >= 1 && n <= pageSize) {
+        connect(pagePorts[n - 1], pageValues[n - 1]);
     } else if (id == pageKey) {
         secondPage = !secondPage;
         textPut("text", secondPage ? toFirstPage : toSecondPage, ownPanel, pageKey);

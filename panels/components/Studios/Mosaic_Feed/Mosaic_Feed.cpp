@@ -51,7 +51,9 @@ kelm_string Mosaic_Feed::parentCallback(parentNotify* notify) {
         lookupInstance(combinerInstance, &combinerDevice, nullptr);
     } else if (command == "slot") {
         const int number = value.toInt();
-        if (number != slot) {
+        if (number > 0 && TempLabelSlots::flagSlot(number) == 0) {
+            debug("Mosaic_Feed slot '%1' has no flag slot: ignored", value);
+        } else if (number != slot) {
             slot = number;
             timerStart(refreshTimer, refreshDelayMs);
         }

@@ -53,7 +53,9 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
             switcherDevice = lookupDevice(instance);
         }
     } else if (command == "engine") {
-        if (value.toInt() != engine) {
+        if (!hasSlots(value.toInt())) {
+            debug("Vision_Caption_Driver:: engine '%1' has no slots: ignored\n", value);
+        } else if (value.toInt() != engine) {
             engine = value.toInt();
             timerStart(loadTimer, loadDelayMs);
         }

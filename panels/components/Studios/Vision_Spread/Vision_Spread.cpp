@@ -57,7 +57,9 @@ kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
             combinerDevice = lookupDevice(combinerInstance);
         }
     } else if (command == "distribution") {
-        if (value.toInt() != distribution) {
+        if (!hasSlots(value.toInt())) {
+            debug("Vision_Spread:: distribution '%1' has no slots: ignored\n", value);
+        } else if (value.toInt() != distribution) {
             distribution = value.toInt();
             timerStart(loadTimer, loadDelayMs);
         }

@@ -132,11 +132,12 @@ void bayDialBook::listPageEvent(const kelm_string& id, const kelm_string& comman
     } else if (id == "Down") {
         textPut("selected", "next", listPanel, list);
     } else if (id == "Big_Up") {
-        const int n = selectedIndex();
-        jumpList(n - bigStep > bigStep ? n - bigStep : 0);
+        // The list's answer may be any number: a step past the int range is past either end.
+        const std::optional<int> back = boundedDifference(selectedIndex(), bigStep);
+        jumpList(back && *back > bigStep ? *back : 0);
     } else if (id == "Big_Down") {
-        const int n = selectedIndex();
-        jumpList(n + bigStep > entryCount - bigStep ? entryCount - 1 : n + bigStep);
+        const std::optional<int> on = boundedSum(selectedIndex(), bigStep);
+        jumpList(!on || *on > entryCount - bigStep ? entryCount - 1 : *on);
     }
 }
 

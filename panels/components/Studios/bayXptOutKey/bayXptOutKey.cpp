@@ -70,7 +70,10 @@ bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
 
 bool bayXptOutKey::keyParameter(const kelm_string& command, const kelm_string& value) {
     if (command == "pageindex") {
-        if (value.toInt() != pageIndex) {
+        // The page's data lies up to pageTxLightEntry entries after the page index.
+        if (!boundedSum(value.toInt(), pageTxLightEntry)) {
+            debug("bayXptOutKey:: >>>>>>> page index %1 has no page data: ignored", value);
+        } else if (value.toInt() != pageIndex) {
             pageIndex = value.toInt();
             timerStart(onAirTimer, 50);
         }
@@ -92,9 +95,9 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
             debug("bayXptOutKey:: >>>>>>> C/F Queue level number is %1", number(cfqLevel));
         }
     } else if (command == "SDHDlevel") {
-        sdhdItem = value.toInt() - 1;
+        storeItemOfLevel(value, sdhdItem);
     } else if (command == "Audiolevel") {
-        audioItem = value.toInt() - 1;
+        storeItemOfLevel(value, audioItem);
     } else if (command == "ScePkgTitleInstance") {
         if (value != scePkgTitleInstance) {
             scePkgTitleInstance = value;
@@ -105,6 +108,15 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
         return false;
     }
     return true;
+}
+
+void bayXptOutKey::storeItemOfLevel(const kelm_string& level, int& item) {
+    const std::optional<int> position = boundedDifference(level.toInt(), 1);
+    if (!position) {
+        debug("bayXptOutKey:: >>>>>>> level %1 is no level: ignored", level);
+        return;
+    }
+    item = *position;
 }
 
 bool bayXptOutKey::highwayParameter(const kelm_string& command, const kelm_string& value) {
@@ -228,7 +240,7 @@ void bayXptOutKey::sourceRouted(int source) {
 void bayXptOutKey::tallyShown(int source) { followHighway(source); }
 
 void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
-    queueSlot = packageListItem(levelList, cfqLevel - 1);
+    queueSlot = packageListItem(levelList, cfqLevel, -1);
     cfqSlot2 = packageListItem(levelList, cfqLevel);
     textPut("CFQslot", number(queueSlot), ownPanel, queueChild);
     debug("bayXptOutKey:: >>>>>>> C/F Dest indices are %1 & %2\n", number(queueSlot), number(cfqSlot2));
@@ -243,12 +255,12 @@ void bayXptOutKey::titleChanged(const kelm_string& record) {
 }
 
 void bayXptOutKey::destPackageChanged(const kelm_string& levelList) {
-    const int cleanFeed = packageListItem(levelList, cfqLevel - 1);
+    const int cleanFeed = packageListItem(levelList, cfqLevel, -1);
     cleanFeedAllowed = cleanFeed != 0 ? 1 : 0;
     hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
     const int audio = packageListItem(levelList, audioItem);
     const int sdhd1 = packageListItem(levelList, sdhdItem);
-    const int sdhd2 = packageListItem(levelList, sdhdItem + 1);
+    const int sdhd2 = packageListItem(levelList, sdhdItem, 1);
     if (audio > 0) {
         destType = "O";
     } else if (sdhd1 > 0 || sdhd2 > 0) {
@@ -427,11 +439,11 @@ void bayXptOutKey::remoteSourceChanged(int source) {
 
 void bayXptOutKey::remotePackageChanged(const kelm_string& levelList) {
     // The remote package's second queue slot is two items on, not one as in the local package.
-    int slot = packageListItem(levelList, remCfqLevel - 1);
+    int slot = packageListItem(levelList, remCfqLevel, -1);
     if (slot >= 1) {
         textPut("RemoteCFQinstance", remCfqInstance, ownPanel, queueChild);
     } else {
-        slot = packageListItem(levelList, remCfqLevel + 1);
+        slot = packageListItem(levelList, remCfqLevel, 1);
         textPut("RemoteCFQinstance", remCfqInstance2, ownPanel, queueChild);
     }
     textPut("RemoteCFQslot", number(slot), ownPanel, queueChild);

@@ -37,6 +37,8 @@ private:
     void pressNotified() override;
 
     bool packageParameter(const kelm_string& command, const kelm_string& value);
+    // A level number counted from 1 kept as its item position counted from 0.
+    void storeItemOfLevel(const kelm_string& level, int& item);
     bool highwayParameter(const kelm_string& command, const kelm_string& value);
     bool lookParameter(const kelm_string& command, const kelm_string& value);
 

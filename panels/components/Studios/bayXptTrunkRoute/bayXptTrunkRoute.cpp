@@ -240,9 +240,13 @@ void bayXptTrunkRoute::highwayTally(int destination, const kelm_string& text) {
 }
 
 void bayXptTrunkRoute::showFreeHighways(const kelm_string& inUseText) {
-    const int free = type1Count - inUseText.toInt();
-    textPut("text", kelm_string(free), ownPanel, freeLabel);
-    textPut("colour.text", free > 1 ? "green" : "yellow", ownPanel, freeLabel);
+    const std::optional<int> free = boundedDifference(type1Count, inUseText.toInt());
+    if (!free) {
+        debug("bayXptTrunkRoute:: >>>> highways in use '%1' is out of range: ignored\n", inUseText);
+        return;
+    }
+    textPut("text", kelm_string(*free), ownPanel, freeLabel);
+    textPut("colour.text", *free > 1 ? "green" : "yellow", ownPanel, freeLabel);
 }
 
 KELM_CLIENT_SCRIPT(bayXptTrunkRoute)

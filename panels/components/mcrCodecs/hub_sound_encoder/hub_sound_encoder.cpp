@@ -90,6 +90,13 @@ kelm_string hub_sound_encoder::parentCallback(parentNotify* notify) {
 void hub_sound_encoder::loadCodecConfig() {
     codecDevice = lookupDevice(instance);
     codec = CodecInstanceConfig::read(instance);
+    // The line-status flag lies lineFlagOffset slots after the status slot; an offset that leaves
+    // no room for it is no ISDN status at all.
+    if (!boundedSum(codec.statusOffset, lineFlagOffset)) {
+        debug("hub_sound_encoder >>>>>> StatusIDOffset %1 of %2 has no line-status slot: no ISDN status",
+              kelm_string(codec.statusOffset), instance);
+        codec.statusOffset = 0;
+    }
     registerIsdnStatus();
     registerQueue();
     profile.readDisplaySettings(codec.type);

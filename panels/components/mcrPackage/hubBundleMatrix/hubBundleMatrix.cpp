@@ -292,7 +292,13 @@ bool hubBundleMatrix::revertiveOfMab(const revertiveNotify& revertive) {
     const int slot = revertive.index();
     const int value = revertive.text().toInt();
     if (slot == mabFreeCountSlot) {
-        put("text", kelm_string(40 - value), "LBL_FREEMAB");
+        // The count of MABs in use, out of 40; one too low to take from 40 is no count.
+        const std::optional<int> free = boundedDifference(40, value);
+        if (free) {
+            put("text", kelm_string(*free), "LBL_FREEMAB");
+        } else {
+            debug("BundleMatrix:: >>>> MABs in use '%1' is out of range", revertive.text());
+        }
     } else if (iMAB != 0 && slot == iMAB) {
         mabStatus(value);
     } else if (!bLoadDue && iPkgSlot <= 80 && isSourcePackage() && slot == iPkgSlot + 3000) {

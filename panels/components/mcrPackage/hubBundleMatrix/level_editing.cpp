@@ -165,7 +165,13 @@ void hubBundleMatrix::pickPort(const kelm_string& name) {
     iPortIndex = indexOf(iLevelDevice, iLevelDatabase, sPortName);
     put("text", kelm_string(iPortIndex), "Lbl_Index");
     put("text", sPortName, "Lbl_Port");
-    routerName(iLevelDevice, iLevelDatabase + 2, iPortIndex, sPortLongName);
+    // Long names lie two databases above the level's own.
+    const std::optional<int> longNames = boundedSum(iLevelDatabase, 2);
+    if (longNames) {
+        routerName(iLevelDevice, *longNames, iPortIndex, sPortLongName);
+    } else {
+        debug("BundleMatrix:: >>>> database %1 has no long names", kelm_string(iLevelDatabase));
+    }
     put("text", sPortLongName, "Lbl_Portlong");
 
     if (sSelectedLevel == "SDHD1") {
@@ -217,7 +223,8 @@ void hubBundleMatrix::stepPackage(int step) {
               kelm_string(last));
         return;
     }
-    int slot = iPkgSlot + step;
+    // A step past the int range is past either end.
+    int slot = boundedSum(iPkgSlot, step).value_or(step < 0 ? 1 : last);
     if (slot < 1) {
         slot = 1;
     } else if (slot > last) {
@@ -307,7 +314,12 @@ void hubBundleMatrix::stereoPressed() {
     if (sSelectedLevel.isEmpty() || !readPickedPort("STEREO")) {
         return;
     }
-    const kelm_string nextPort(sNewPort.toInt() + 1);
+    const std::optional<int> next = boundedSum(sNewPort.toInt(), 1);
+    if (!next) {
+        debug("BundleMatrix:: >>>> port '%1' has no next port: STEREO ignored", sNewPort);
+        return;
+    }
+    const kelm_string nextPort(*next);
     if (sSelectedLevel == "Audio_A1") {
         putPort("Audio_A1", sNewPort);
         putPort("Audio_A2", sNewPort);
@@ -378,8 +390,14 @@ void hubBundleMatrix::deviceKeyPicked(const kelm_string& value) {
 void hubBundleMatrix::mapDestGridIndex() {
     kelm_string keyValues;
     kelm_string deviceIndexes;
-    routerName(iCombinerDevice, highwayDatabase, iDestGroupPage + DevicePanelMap::keyValuesEntry, keyValues);
-    routerName(iCombinerDevice, highwayDatabase, iDestGroupPage + DevicePanelMap::deviceIndexesEntry, deviceIndexes);
+    const std::optional<int> keyValuesEntry = boundedSum(iDestGroupPage, DevicePanelMap::keyValuesEntry);
+    const std::optional<int> deviceIndexesEntry = boundedSum(iDestGroupPage, DevicePanelMap::deviceIndexesEntry);
+    if (keyValuesEntry && deviceIndexesEntry) {
+        routerName(iCombinerDevice, highwayDatabase, *keyValuesEntry, keyValues);
+        routerName(iCombinerDevice, highwayDatabase, *deviceIndexesEntry, deviceIndexes);
+    } else {
+        debug("BundleMatrix:: >>>> device group %1 has no device map", kelm_string(iDestGroupPage));
+    }
     iDestGridIndex = DevicePanelMap::deviceIndex(keyValues, deviceIndexes, iDestGridValue);
 }
 
@@ -399,7 +417,12 @@ void hubBundleMatrix::lookupMab(const kelm_string& indexText) {
     iMAB = indexOf(iHighwayMgr1Device, highwayDatabase, name);
     if (iMAB != 0) {
         kelm_string kind;
-        routerName(iHighwayMgr1Device, highwayDatabase, iMAB + mabKindEntry, kind);
+        const std::optional<int> kindEntry = boundedSum(iMAB, mabKindEntry);
+        if (kindEntry) {
+            routerName(iHighwayMgr1Device, highwayDatabase, *kindEntry, kind);
+        } else {
+            debug("BundleMatrix:: >>>> MAB %1 has no kind entry", kelm_string(iMAB));
+        }
         if (kind == "4") {
             sMAB = name;
             pollMabSlot(iMAB);
@@ -436,7 +459,12 @@ void hubBundleMatrix::packageMab(int mab) {
         routerName(iHighwayMgr1Device, highwayDatabase, mab, sMAB);
         pollMabSlot(mab);
         kelm_string sourceEntry;
-        routerName(iHighwayMgr1Device, highwayDatabase, mab + mabSourceEntry, sourceEntry);
+        const std::optional<int> entry = boundedSum(mab, mabSourceEntry);
+        if (entry) {
+            routerName(iHighwayMgr1Device, highwayDatabase, *entry, sourceEntry);
+        } else {
+            debug("BundleMatrix:: >>>> MAB %1 has no source entry", kelm_string(mab));
+        }
         kelm_string source;
         kelm_string rest;
         sourceEntry.split(',', source, rest);

@@ -142,9 +142,12 @@ void hubBundleMatrix::bookAutoHighway() {
         kelm_string name;
         routerName(iSdhd1Device, 0, slPackage.item(BundleTierList::sdhdSourceItem1).toInt(), name);
         const int highway = indexOf(iHighwayMgr1Device, highwayDatabase, name);
-        if (highway != 0) {
+        const std::optional<int> bookingEntry = boundedSum(highway, bookingSlotEntry);
+        if (highway != 0 && !bookingEntry) {
+            debug("BundleMatrix:: >>>> highway %1 has no booking entry: no booking", kelm_string(highway));
+        } else if (highway != 0) {
             kelm_string entry;
-            routerName(iHighwayMgr1Device, highwayDatabase, highway + bookingSlotEntry, entry);
+            routerName(iHighwayMgr1Device, highwayDatabase, *bookingEntry, entry);
             const int slot = entry.toInt();
             if (slot > 0) {
                 infoWrite(highwayBookingDevice, autoHighwayBooking, slot, false);

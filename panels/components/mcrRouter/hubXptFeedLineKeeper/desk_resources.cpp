@@ -1,6 +1,7 @@
 #include "desk_resources.h"
 
 #include "kelm_monitoring_position.h"
+#include "kelm_script_helper.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ DeskMonitorSlots DeskMonitorSlots::of(const DeskResources& desk, int deskDevice1
     } else {
         monitor.device = deskDevice2;
         monitor.slotC = desk.lawoC - deskDeviceSplit;
-        monitor.slotD = desk.lawoD - deskDeviceSplit;
+        // D is configured on its own: one too low to take the split from is no slot.
+        monitor.slotD = boundedDifference(desk.lawoD, deskDeviceSplit).value_or(0);
     }
     return monitor;
 }

@@ -22,8 +22,8 @@ struct DeskResources {
 };
 
 // Where the clean-feed monitor values go: the audio-desk device that holds DeskLawo_C and the
-// two slots on it. Worked out from the configured numbers every time, so setting the audio desk
-// up again never moves the slots.
+// two slots on it; a slot of 0 or less is not configured. Worked out from the configured numbers
+// every time, so setting the audio desk up again never moves the slots.
 struct DeskMonitorSlots {
     int device = 0;
     int slotC = 0;

@@ -58,6 +58,7 @@ hubXptFeedLineKeeper::hubXptFeedLineKeeper(kelm_client_callback* host, const cha
       queueSlot2(0),
       sdhd1Item(-1),
       sdhd2Item(-1),
+      queueShown(false),
       selectedEntry(-1),
       workstation(getWorkstation()),
       desk(DeskResources::read(workstation)),
@@ -220,7 +221,7 @@ void hubXptFeedLineKeeper::registerPackage() {
     textPut("colour.text", darkBlue, ownPanel, queueTop);
     textPut("text", "", ownPanel, cleanFeedLabel);
     if (packageDevice >= 1 && source >= 1) {
-        infoRegister(packageDevice, source, source, false);
+        registrations.set(*this, InfoRegistrations::package, packageDevice, source, source);
         infoPoll(packageDevice, source, source);
         selectedEntry = -1;
     }
@@ -232,15 +233,11 @@ void hubXptFeedLineKeeper::setUpAudioDesk() {
     if (size1 > largestDeskDevice1) {
         size1 = largestDeskDevice1;
     }
-    if (deskDevice1 > 0) {
-        infoRegister(deskDevice1, 1, size1, false);
-    }
+    registerDesk(InfoRegistrations::desk1, deskDevice1, size1);
     deskDevice2 = lookupDevice(deskInstance2);
-    const int size2 = getDatabaseSize(deskDevice2, 1);
-    if (deskDevice2 > 0) {
-        infoRegister(deskDevice2, 1, size2, false);
-    }
+    registerDesk(InfoRegistrations::desk2, deskDevice2, getDatabaseSize(deskDevice2, 1));
     deskMonitor = DeskMonitorSlots::of(desk, deskDevice1, deskDevice2);
+    deskMonitorTexts.clear();
 
     debug("hubXptConsoleWatch >>>>>> Workstation number is %1, Delec1= %2, Delec2=%3, Lawo A=%4 B=%5 C=%6 D=%7 "
           "ConsoleWatch1=%8 iDevLawoMon=%9",
@@ -254,6 +251,14 @@ void hubXptFeedLineKeeper::setUpAudioDesk() {
         controlShow(ownPanel, monitorButton);
     }
     textPut("statesheet", selectedSheet, ownPanel, delec1Button);
+}
+
+void hubXptFeedLineKeeper::registerDesk(InfoRegistrations::Use use, int device, int size) {
+    if (device > 0) {
+        registrations.set(*this, use, device, 1, size);
+    } else {
+        registrations.forget(use);
+    }
 }
 
 void hubXptFeedLineKeeper::armReset() {
@@ -282,20 +287,22 @@ void hubXptFeedLineKeeper::revertiveCallback(revertiveNotify* notify) {
     } else if (currentLockDevice > 0 && device == currentLockDevice && index == currentSlot) {
         showLock(text.toInt());
     }
-    int deskOffset = 0;
-    const int deskDevice = deskDeviceOfQueue(&deskOffset);
-    if (monitorOn && deskDevice > 0 && device == deskDevice) {
-        copyDeskValue(index + deskOffset, text);
+    if (device == deskMonitor.device && (index == deskMonitor.slotC || index == deskMonitor.slotD)) {
+        deskMonitorTexts[index] = text;
+    }
+    const DeskValueSlots values = deskValueSlots();
+    if (monitorOn && values.device > 0 && device == values.device) {
+        copyDeskValue(index, values, text);
     }
 }
 
 void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
     packageText = text;
     packageList = kelm_stringlist(text, ',');
-    queueSlot = packageListItem(text, cleanFeedLevel - 1);
+    queueSlot = packageListItem(text, cleanFeedLevel, -1);
     queueSlot2 = packageListItem(text, cleanFeedLevel);
-    sdhd1Item = packageListItem(text, sdhd1Level - 1);
-    sdhd2Item = packageListItem(text, sdhd2Level - 1);
+    sdhd1Item = packageListItem(text, sdhd1Level, -1);
+    sdhd2Item = packageListItem(text, sdhd2Level, -1);
 
     cleanFeedName = queueSlot != 0 ? destinationName(nameDevice, queueSlot) : kelm_string();
     textPut("text", cleanFeedName, ownPanel, cleanFeedLabel);
@@ -303,6 +310,7 @@ void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
     textPut("text", "", ownPanel, queueTop);
     // The queue on show so far was the old one's; the new queue's revertive refills it.
     queueList.clear();
+    queueShown = false;
 
     registerQueueAndLock();
 
@@ -318,8 +326,11 @@ void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
 void hubXptFeedLineKeeper::registerQueueAndLock() {
     const DevicePairSlot at = splitOverDevicePair(queueSlot);
     if (!at.isValid()) {
+        registrations.forget(InfoRegistrations::queue);
+        registrations.forget(InfoRegistrations::lock);
+        // A device that also holds the package or the audio desk keeps its registration.
         for (int device : {queueDevice1, queueDevice2, lockDevice1, lockDevice2}) {
-            if (device > 0) {
+            if (device > 0 && !registrations.inUse(device)) {
                 infoUnregister(device);
             }
         }
@@ -332,16 +343,22 @@ void hubXptFeedLineKeeper::registerQueueAndLock() {
     currentLockDevice = deviceOfPair(at, lockDevice1, lockDevice2);
     currentSlot = at.slot;
     if (currentQueueDevice > 0) {
-        infoRegister(currentQueueDevice, currentSlot, currentSlot, false);
+        registrations.set(*this, InfoRegistrations::queue, currentQueueDevice, currentSlot, currentSlot);
         infoPoll(currentQueueDevice, currentSlot, currentSlot);
     }
     if (currentLockDevice > 0) {
-        infoRegister(currentLockDevice, currentSlot, currentSlot, false);
+        registrations.set(*this, InfoRegistrations::lock, currentLockDevice, currentSlot, currentSlot);
         infoPoll(currentLockDevice, currentSlot, currentSlot);
     }
 }
 
 void hubXptFeedLineKeeper::showQueue(const kelm_string& text) {
+    // Only a queue that changed asks the desk for its values again. Where the audio desk and the
+    // queues share an infodriver, the desk's answer for the queue number is this very slot
+    // again: polling on every revertive of it would go round for ever.
+    const bool changed = !queueShown || text != queueText;
+    queueShown = true;
+    queueText = text;
     const CFQueueState queue(text);
     queueList = kelm_stringlist(text, ',');
     hostNotify("Queue=" + text);
@@ -351,7 +368,7 @@ void hubXptFeedLineKeeper::showQueue(const kelm_string& text) {
     for (const kelm_string& waiting : queue.waiting()) {
         textPut("add", destinationName(routerDevice, waiting.toInt()), ownPanel, waitingList);
     }
-    if (monitorOn) {
+    if (monitorOn && changed) {
         pollDeskRange();
     }
 }
@@ -375,14 +392,34 @@ void hubXptFeedLineKeeper::showLock(int value) {
     }
 }
 
-void hubXptFeedLineKeeper::copyDeskValue(int queueNumber, const kelm_string& text) {
+void hubXptFeedLineKeeper::copyDeskValue(int slot, const DeskValueSlots& values, const kelm_string& text) {
     const kelm_string value(text.toInt());
-    if (queueNumber == queueSlot) {
-        infoWrite(deskMonitor.device, value, deskMonitor.slotC, false);
+    if (values.first && slot == *values.first) {
+        copyToDeskMonitor(deskMonitor.slotC, value);
     }
-    if (queueNumber == queueSlot2) {
-        infoWrite(deskMonitor.device, value, deskMonitor.slotD, false);
+    if (values.second && slot == *values.second) {
+        copyToDeskMonitor(deskMonitor.slotD, value);
     }
+}
+
+void hubXptFeedLineKeeper::copyToDeskMonitor(int slot, const kelm_string& value) {
+    // A slot that already holds the value is left alone: where it is itself one of the copied
+    // values, or the other monitor slot's, its revertive would otherwise copy it again, and again.
+    const auto known = deskMonitorTexts.find(slot);
+    if (known != deskMonitorTexts.end() && known->second == value) {
+        return;
+    }
+    writeDeskMonitor(slot, value);
+}
+
+void hubXptFeedLineKeeper::writeDeskMonitor(int slot, const kelm_string& value) {
+    // A monitor slot the desk does not name (0 or less) is none.
+    if (slot <= 0) {
+        return;
+    }
+    infoWrite(deskMonitor.device, value, slot, false);
+    // What the slot holds now is known again from its revertive.
+    deskMonitorTexts.erase(slot);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,8 +513,8 @@ void hubXptFeedLineKeeper::toggleDeskMonitoring() {
     if (sdhd1Level != -1 && sdhd1Item == 0 && sdhd2Item == 0) {
         routeToDesk(source, desk.package1);
     }
-    infoWrite(deskMonitor.device, "0", deskMonitor.slotC, false);
-    infoWrite(deskMonitor.device, "0", deskMonitor.slotD, false);
+    writeDeskMonitor(deskMonitor.slotC, "0");
+    writeDeskMonitor(deskMonitor.slotD, "0");
     pollDeskValues();
 }
 
@@ -551,22 +588,25 @@ void hubXptFeedLineKeeper::routeToDesk(int routeSource, int deskDestination) {
     routerCrosspoint(routerDevice, routeSource, deskDestination, routeMask, false);
 }
 
-int hubXptFeedLineKeeper::deskDeviceOfQueue(int* offset) const {
+hubXptFeedLineKeeper::DeskValueSlots hubXptFeedLineKeeper::deskValueSlots() const {
     const bool second = queueSlot > devicePairSplit;
-    *offset = second ? devicePairSplit : 0;
-    return second ? deskDevice2 : deskDevice1;
+    const int offset = second ? devicePairSplit : 0;
+    DeskValueSlots values;
+    values.device = second ? deskDevice2 : deskDevice1;
+    values.first = boundedDifference(queueSlot, offset);
+    // The second queue number comes from the package as it is: one too low to take the split
+    // from has no desk value.
+    values.second = boundedDifference(queueSlot2, offset);
+    return values;
 }
 
 void hubXptFeedLineKeeper::pollDeskRange() {
     // The slots from the first queue number to the second, on the audio-desk device of the
     // first. A second number of 0, or one below the first, makes no range: each number is then
     // asked for alone, as a press of MON does.
-    int offset = 0;
-    const int device = deskDeviceOfQueue(&offset);
-    const int first = queueSlot - offset;
-    const int last = queueSlot2 - offset;
-    if (device > 0 && first > 0 && last >= first) {
-        infoPoll(device, first, last);
+    const DeskValueSlots values = deskValueSlots();
+    if (values.device > 0 && values.first && values.second && *values.first > 0 && *values.second >= *values.first) {
+        infoPoll(values.device, *values.first, *values.second);
     } else {
         pollDeskValues();
     }
@@ -575,18 +615,15 @@ void hubXptFeedLineKeeper::pollDeskRange() {
 void hubXptFeedLineKeeper::pollDeskValues() {
     // The values of the package's two queue numbers, one slot each, on the audio-desk device of
     // the first.
-    int offset = 0;
-    const int device = deskDeviceOfQueue(&offset);
-    if (device <= 0) {
+    const DeskValueSlots values = deskValueSlots();
+    if (values.device <= 0) {
         return;
     }
-    const int slot = queueSlot - offset;
-    if (slot > 0) {
-        infoPoll(device, slot, slot);
+    if (values.first && *values.first > 0) {
+        infoPoll(values.device, *values.first, *values.first);
     }
-    const int slot2 = queueSlot2 - offset;
-    if (queueSlot2 != 0 && slot2 > 0) {
-        infoPoll(device, slot2, slot2);
+    if (queueSlot2 != 0 && values.second && *values.second > 0) {
+        infoPoll(values.device, *values.second, *values.second);
     }
 }
 

@@ -10,7 +10,11 @@
 #pragma once
 
 #include "desk_resources.h"
+#include "info_registrations.h"
 #include "kelm_script_helper.h"
+
+#include <map>
+#include <optional>
 
 class hubXptFeedLineKeeper : public kelm_script_helper {
 public:
@@ -33,6 +37,7 @@ private:
     // ---- Timers -------------------------------------------------------------------------------
     void registerPackage();
     void setUpAudioDesk();
+    void registerDesk(InfoRegistrations::Use use, int device, int size);
     void armReset();
 
     // ---- Revertives ---------------------------------------------------------------------------
@@ -40,8 +45,18 @@ private:
     void registerQueueAndLock();
     void showQueue(const kelm_string& text);
     void showLock(int value);
-    // A value of the audio desk for a queue number; those of the package's two go to the desk.
-    void copyDeskValue(int queueNumber, const kelm_string& text);
+    // The audio-desk device that holds the values of the package's two queue numbers, and the
+    // slots of those values on it (none where the number lies too far below the split).
+    struct DeskValueSlots {
+        int device = 0;
+        std::optional<int> first;
+        std::optional<int> second;
+    };
+    DeskValueSlots deskValueSlots() const;
+    // A value of the audio desk at a slot; those of the package's two go to the desk's monitor.
+    void copyDeskValue(int slot, const DeskValueSlots& values, const kelm_string& text);
+    void copyToDeskMonitor(int slot, const kelm_string& value);
+    void writeDeskMonitor(int slot, const kelm_string& value);
 
     // ---- Buttons ------------------------------------------------------------------------------
     void released(const kelm_string& control);
@@ -61,9 +76,8 @@ private:
     void sendQueueCommand(const kelm_string& command);
     // Routes a source to a desk destination; nothing when either is not set.
     void routeToDesk(int routeSource, int deskDestination);
-    // The audio-desk device that holds the values of the package's queue numbers, and what its
-    // slots lie below those numbers.
-    int deskDeviceOfQueue(int* offset) const;
+    // The audio-desk values of the package's queue numbers: the range between them after a
+    // changed queue, each number alone after a press of MON.
     void pollDeskRange();
     void pollDeskValues();
     kelm_string destinationName(int device, int index);
@@ -91,6 +105,9 @@ private:
     int deskDevice1;
     int deskDevice2;
     DeskMonitorSlots deskMonitor;
+    // What the desk's monitor slots hold, as their revertives last told.
+    std::map<int, kelm_string> deskMonitorTexts;
+    InfoRegistrations registrations;
     int currentQueueDevice;
     int currentLockDevice;
     int currentSlot;
@@ -109,6 +126,9 @@ private:
     kelm_string packageText;
     kelm_stringlist packageList;
     kelm_stringlist queueList;
+    // The queue text on show, once the package's queue has answered.
+    kelm_string queueText;
+    bool queueShown;
     int selectedEntry;
     kelm_string selectedEntryText;
     kelm_string cleanFeedName;

@@ -42,7 +42,8 @@ bool hubXptOutKey::keyParameter(const kelm_string& command, const kelm_string& v
     if (command == "CFQlevel") {
         if (value != queueLevelText) {
             queueLevelText = value;
-            queuePosition = value.toInt() - 1;
+            // A level too low to count down has no item, as any level before the first.
+            queuePosition = boundedDifference(value.toInt(), 1).value_or(-1);
             debug("hubXptOutKey:: >>>>>>> C/F Queue level number is %1", queueLevelText);
         }
     } else if (command == "deviceindex") {

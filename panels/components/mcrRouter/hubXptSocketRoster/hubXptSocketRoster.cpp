@@ -172,7 +172,13 @@ void hubXptSocketRoster::showSelection() {
     hostNotify(kelm_string("index=%1").arg(selectedIndex));
     textPut("text", kelm_string(selectedIndex), ownPanel, indexLabel);
     textPut("text", selectedName, ownPanel, portLabel);
-    routerName(device, database + longNamesOffset, selectedIndex, longName);
+    const std::optional<int> longNames = boundedSum(database, longNamesOffset);
+    if (longNames) {
+        routerName(device, *longNames, selectedIndex, longName);
+    } else {
+        debug("hubXptSocketRoster >>>>>> database %1 has no long names", kelm_string(database));
+        longName = kelm_string();
+    }
     textPut("text", longName, ownPanel, longNameLabel);
     if (database == destNames) {
         textPut("buttonIndex", kelm_string(selectedIndex), ownPanel, destKey);
@@ -240,9 +246,10 @@ void hubXptSocketRoster::chooseSort(const kelm_string& id) {
 void hubXptSocketRoster::pageBy(int lines) {
     kelm_string reply;
     textGet("selectedindex", ownPanel, portList, reply);
-    const int line = reply.toInt();
-    int target = line + lines;
-    // Near either end a big step goes all the way to the first or the last line.
+    // Near either end a big step goes all the way to the first or the last line; so does a step
+    // from a line the list answers beyond the int range.
+    const std::optional<int> moved = boundedSum(reply.toInt(), lines);
+    int target = moved.value_or(lines < 0 ? 0 : size - 1);
     if (lines < 0 && target <= bigPage) {
         target = 0;
     } else if (lines > 0 && target > size - bigPage) {

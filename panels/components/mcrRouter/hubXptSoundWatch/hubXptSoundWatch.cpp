@@ -155,7 +155,12 @@ void hubXptSoundWatch::buttonPressed(const kelm_string& button) {
     } else if (button == "stereo") {
         // The right leg is the next source; an infodriver's "no source" stays no source.
         const bool noSource = infodriverType() && source == 0;
-        route(noSource ? 0 : source + 1, monitor2);
+        const std::optional<int> next = noSource ? 0 : boundedSum(source, 1);
+        if (!next) {
+            debug("hubXptSoundWatch  source %1 has no next source: right leg not routed", kelm_string(source));
+            return;
+        }
+        route(*next, monitor2);
     }
 }
 

@@ -4,7 +4,7 @@
 //
 // The back end is a simulated control system (SimulatedControlSystem) set up from environment
 // variables read when the client is first asked for:
-//   VANTRY_WORKSTATION    own workstation number (default 7)
+//   VANTRY_WORKSTATION    own workstation number, 0 to 999 (default 7)
 //   VANTRY_CONFIG_PATH    configuration folder returned by GetConfigPath() (default ".")
 //   VANTRY_ROOT_PATH      root folder returned by GetRootPath() (default ".")
 //   VANTRY_KELM_VERSION   control-system version returned by GetKELMVersion() (default 4)

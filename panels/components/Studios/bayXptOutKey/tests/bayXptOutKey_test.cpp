@@ -598,6 +598,38 @@ TEST(bayXptOutKeyParameters, SubComponentParametersAndQueries) {
     EXPECT_THAT(key.sent(), Not(Contains("SD 'rtr2'")));
 }
 
+TEST(bayXptOutKeyParameters, LevelsAndPagesPastTheIntRangeAreRefusedNotWrapped) {
+    // "99999999999" reads as the largest int, "-99999999999" as the smallest.
+    const struct {
+        const char* parameter;
+        const char* refusal;  // the debug line; null where the level simply names no item
+    } cases[] = {
+        {"pageindex=99999999999", "bayXptOutKey:: >>>>>>> page index 99999999999 has no page data: ignored"},
+        {"SDHDlevel=-99999999999", "bayXptOutKey:: >>>>>>> level -99999999999 is no level: ignored"},
+        {"Audiolevel=-99999999999", "bayXptOutKey:: >>>>>>> level -99999999999 is no level: ignored"},
+        {"SDHDlevel=99999999999", nullptr},
+        {"CFQlevel=-99999999999", nullptr},
+        {"CFQlevel=99999999999", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        TestHost host(onAirSite("1", "-1|-1")
+                          .info(sourcePackages, 7, "0,0,0,0,0,3,4")
+                          .info(destPackages, 3, "0,0,0,0,0,12,0,0,0,0,0,0,0,0,5,6")
+                          .build());
+        Component& key = keyOnDestination3(host, {"ScePkgInstance=scepkg", "DestPkgInstance=dstpkg", c.parameter});
+        key.parent("pageindex=2");
+        key.parent(c.parameter);
+        host.advance(60);
+        ASSERT_TRUE(key.press("1", "dest"));
+        host.runUntilIdle();
+        for (const std::string& command : key.sent()) EXPECT_THAT(command, Not(HasSubstr("-2147"))) << command;
+        if (c.refusal) {
+            EXPECT_THAT(key.debug(), Contains(c.refusal));
+        }
+    }
+}
+
 TEST(bayXptOutKeyParameters, StylesAndLayoutRestyleTheKey) {
     TestHost host(keySite().build());
     Component& key = keyOnDestination3(host, {"destButtonStyle=bigButton", "subcomponent.1.tally.colour=blue"});

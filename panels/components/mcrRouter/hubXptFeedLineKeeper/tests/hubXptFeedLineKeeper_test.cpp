@@ -383,6 +383,79 @@ TEST_F(FeedLineKeeperTest, MonitoringCopiesTheAudioDeskValuesOfBothCleanFeeds) {
     EXPECT_THAT(WithPrefix(c.takeSent(), "IW "), IsEmpty());
 }
 
+// Trips after far more desk writes than monitoring ever needs and takes the package's queue
+// away, which ends any round of polls and writes: a manager that goes round fails the test
+// instead of hanging it.
+class RoundBreaker : public DeviceModel {
+public:
+    explicit RoundBreaker(int packageDevice) : packageDevice(packageDevice) {}
+    bool onSlotWrite(DeviceContext& context, int, int, const std::string&) override {
+        if (++writes == limit) context.setSlot(packageDevice, 3, packageWithQueues(0, 0));
+        return false;
+    }
+    static constexpr int limit = 1000;
+    const int packageDevice;
+    int writes = 0;
+};
+
+TEST(FeedLineKeeperMonitoring, AnswersToItsOwnPollsAndWritesStartNothingAgain) {
+    // The package's queue numbers are 100 and 101; the desk holds their values at slots 100 and
+    // 101 of its first device, and its monitor slots are DeskLawo_C and DeskLawo_D. Then the
+    // queue changes and the desk gets a new value, which must reach its monitor slot.
+    const struct {
+        const char* site;
+        int packageDevice;
+        int queueDevice;
+        const char* lawoC;
+        const char* lawoD;
+        int valueSlot;
+        const char* value;
+        int monitorSlot;
+        const char* monitorValue;
+    } cases[] = {
+        {"the queues live on the audio desk's infodriver", packages, desk1, "150", "151", 101, "8", 151, "8"},
+        {"the package, its queues and the audio desk share one infodriver", desk1, desk1, "150", "151", 101, "8",
+         151, "8"},
+        {"monitor slot C is the first queue number's desk slot", packages, queue1, "100", "151", 101, "8", 151, "8"},
+        {"the monitor slots are each other's desk slots", packages, queue1, "101", "100", 100, "8", 101, "8"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.site);
+        SiteBuilder site = feedSite(k.lawoC, k.lawoD);
+        site.instance("pkgs", k.packageDevice)
+            .info(k.packageDevice, 3, packageWithQueues(100, 101))
+            .instance("cfq1", k.queueDevice)
+            .info(k.queueDevice, 100, "12,7,9");
+        TestHost host(site.build());
+        auto breaker = std::make_shared<RoundBreaker>(k.packageDevice);
+        host.attachModel(desk1, breaker);
+        Component& c = host.create(KELM_PLUGIN_PATH, folder, "CFQ");
+        for (const char* p : {"layout=hubXptFeedLineKeeper", "SPkginstance=pkgs", "instance=rtr",
+                              "deviceinstance=cfnames", "CFQinstance1=cfq1", "CFQinstance2=cfq2",
+                              "CFQCtlIDinstance=cfqctl", "lockinstance1=lock1", "lockinstance2=lock2", "CFlevel=6",
+                              "Lawoinstance2=lawo2", "Lawoinstance1=lawo1", "source=3"}) {
+            c.parent(p);
+        }
+        host.advance(300);
+        ASSERT_TRUE(c.click("1", "MON"));
+        host.setSlot(k.queueDevice, 100, "7,12");
+        host.setSlot(desk1, k.valueSlot, k.value);
+        host.advance(100);
+
+        EXPECT_LT(breaker->writes, 20);
+        EXPECT_LT(WithPrefix(c.sent(), "IP ").size(), 20u);
+        // Registrations that share the infodriver keep each other: every poll is answered.
+        EXPECT_THAT(host.violations(), IsEmpty());
+        // What the operator sees and the desk's monitor are as they should be.
+        EXPECT_EQ(prop(c, "Q_TOP", "text"), "DST 7");
+        EXPECT_THAT(waiting(c), ElementsAre("DST 12"));
+        EXPECT_EQ(prop(c, "MON", "colour.background"), "red");
+        std::string monitor;
+        host.devices().slot(desk1, k.monitorSlot, &monitor);
+        EXPECT_EQ(monitor, k.monitorValue);
+    }
+}
+
 class FeedLineKeeperFarDeskTest : public FeedLineKeeperTest {
 protected:
     FeedLineKeeperFarDeskTest() : FeedLineKeeperTest(feedSite("4200", "4201")) {}

@@ -130,6 +130,18 @@ TEST(hubXptSocketRosterFill, ADatabaseSizeNoRouterHasIsBoundedWithADebugLine) {
     EXPECT_EQ(listed(roster).size(), 65535u);
 }
 
+TEST(hubXptSocketRosterSelection, ADatabaseWithoutLongNamesShowsNoneAndAsksForNone) {
+    // The long names lie two databases up; the largest database number has none above it.
+    TestHost host(rosterSite().build());
+    Component& roster = rosterOn(host, 0);
+    roster.parent("database=99999999999");
+    ASSERT_TRUE(roster.select("1", "PORT_LIST", "CAM 2"));
+    host.advance(600);
+    EXPECT_THAT(WithPrefix(roster.sent(), "RN 5 -"), IsEmpty());
+    EXPECT_THAT(roster.debug(), Contains("hubXptSocketRoster >>>>>> database 2147483647 has no long names"));
+    EXPECT_EQ(label(roster, "Lbl_Portlong"), "");
+}
+
 TEST(hubXptSocketRosterSearch, BeginsSearchLetsTheListPickAndShowsThePortAfterAPause) {
     TestHost host(rosterSite().build());
     Component& roster = rosterOn(host, 0);

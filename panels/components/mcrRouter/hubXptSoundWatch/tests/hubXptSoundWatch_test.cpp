@@ -124,6 +124,29 @@ TEST(hubXptSoundWatchInfodriver, WritesSourceNumbersAndNamesTheTallies) {
     EXPECT_THAT(WithPrefix(monitor.takeSent(), "IW "), ElementsAre("IW 30 '0' 11 0", "IW 30 '0' 12 0"));
 }
 
+TEST(hubXptSoundWatchStereo, TheLastSourceHasNoRightLeg) {
+    // A source too large for a number reads as the largest; there is no source after it.
+    const struct {
+        const char* type;
+        const char* verb;
+        std::string leftLeg;
+    } cases[] = {
+        {"Router", "RC ", "RC 30 2147483647 11 ',' 0"},
+        {"Infodriver", "IW ", "IW 30 '2147483647' 11 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TestHost host(deskSite(c.type, 11, 12).build());
+        Component& monitor = monitorOn(host);
+        monitor.parent("source=99999999999");
+        monitor.takeSent();
+        ASSERT_TRUE(monitor.click("1", "stereo"));
+        EXPECT_THAT(WithPrefix(monitor.takeSent(), c.verb), ElementsAre(c.leftLeg));
+        EXPECT_THAT(monitor.debug(),
+                    Contains("hubXptSoundWatch  source 2147483647 has no next source: right leg not routed"));
+    }
+}
+
 TEST(hubXptSoundWatchConfiguration, ADeskWithoutTheNamedEntriesHidesEverything) {
     TestHost host(deskSite("Router", 11, 12).build());
     Component& monitor = monitorOn(host, "Nothing_L", "Nothing_R");
