@@ -5,7 +5,7 @@
 // from our own declarations would only check the headers against themselves.
 //
 // This file holds nothing but checks, so it also compiles on its own with any of our compilers:
-//     i686-w64-mingw32-g++ -std=c++17 -fsyntax-only -I../include -I../../kelm_string/include record_layout_check.cpp
+//     i686-w64-mingw32-g++ -std=c++17 -fsyntax-only -I../include -I../../../platform/kelm_string/include record_layout_check.cpp
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
 #include "kelm_script_helper.h"
