@@ -6,7 +6,7 @@
 
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <deque>
 #include <functional>
@@ -160,7 +160,7 @@ struct Host::Impl : public DeviceContext {
     std::map<std::string, StubFactory> stubFactories;
     std::map<std::string, std::shared_ptr<Layout>> layoutCache;
     // The site's variables, set while the host lives.
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::ScopedEnvironment environment;
     std::unique_ptr<DriverPool> drivers;  // the driver processes (drivers.cpp); made last, gone first
 
     // ---- DeviceContext
