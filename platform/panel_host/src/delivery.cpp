@@ -4,6 +4,8 @@
 
 #include "drivers_internal.h"
 
+#include "kelm_script_helper.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
