@@ -1,10 +1,9 @@
 // How the host reaches components: every call into a component's code, the queue that keeps a
 // component from being re-entered, virtual time with its timers, and the operator's actions.
 #include "host_internal.h"
+#include "parsed_event.h"
 
 #include "drivers_internal.h"
-
-#include "kelm_script_helper.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,8 +54,8 @@ void Host::Impl::deliverControlEvent(ComponentState& state, const std::string& p
                                      const std::string& text) {
     if (!state.alive || !state.object) return;
     addLine(&state, Direction::Delivered, "event '" + panel + "' '" + control + "' " + text);
-    commandRecord event(text.c_str());
-    kelm_control_record record{0, 0, panel.c_str(), control.c_str(), &event};
+    ParsedEvent event(text);
+    kelm_control_record record{0, 0, panel.c_str(), control.c_str(), event.record()};
     call(state, &record, kelmControl);
 }
 
