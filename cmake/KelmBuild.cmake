@@ -65,8 +65,9 @@ function(kelm_add_plugin)
   endif()
   set_property(GLOBAL APPEND PROPERTY KELM_PLUGINS ${ARG_NAME})
   if(ARG_TESTS AND KELM_BUILD_TESTS)
+    # The tests link what the plug-in links, for the pieces of it they build in themselves.
     kelm_add_gtest(NAME ${ARG_NAME}_tests SOURCES ${ARG_TESTS}
-      LIBS panel_host_testing ${ARG_TEST_LIBS} LABELS plugin)
+      LIBS panel_host_testing kelm_script_helper ${ARG_TEST_LIBS} LABELS plugin)
     add_dependencies(${ARG_NAME}_tests ${ARG_NAME})
     target_compile_definitions(${ARG_NAME}_tests PRIVATE
       KELM_PLUGIN_PATH="$<TARGET_FILE:${ARG_NAME}>"

@@ -1,6 +1,7 @@
 // The cost of one host callback into a component, through a plug-in loaded with dlopen.
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
+#include "kelm_script_helper.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "kelm_codec_config.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 #include "kelm_win32.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
 </tree>)");
     }
 
-    kelm_test_support::TemporarySite site_{"site", "", "kelm_codec_config"};
+    kelm_temporary_site::TemporarySite site_{"site", "", "kelm_codec_config"};
 };
 
 TEST_F(CodecTree, ReadsTheInstanceAttributes) {

@@ -15,6 +15,15 @@
 #include <map>
 #include <optional>
 
+// The library's parse of a "name.part.part=value" text (every parent command) into the record
+// the handlers read; see command_record.cpp for the rules. It adds nothing to the record's layout.
+struct commandRecord : kelm_command_record {
+    explicit commandRecord(const char* text);  // null allowed
+    ~commandRecord();
+    commandRecord(const commandRecord&) = delete;
+    commandRecord& operator=(const commandRecord&) = delete;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Notify handles: one pointer each, on the host's record (or the library's parsed command),
 // valid only for the duration of the handler call.
@@ -29,7 +38,7 @@ public:
     kelm_string command() const;      // the event's name ("button", "index", ...)
     kelm_string value() const;        // the event's value ("pressed", "12", ...)
     kelm_string sub(int i) const;     // part i of the event; empty outside 0 to partCount - 1
-    const commandRecord* event() const { return record ? record->event : nullptr; }
+    const kelm_command_record* event() const { return record ? record->event : nullptr; }
 
     const kelm_control_record* record;
 };

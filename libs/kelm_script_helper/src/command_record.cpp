@@ -3,7 +3,7 @@
 // Only the first '=' splits: dots after it belong to the value. Dots before it always split,
 // also when adjacent (empty parts). After 32 parts the scan stops, so the last part holds the
 // rest of the text unsplit, '=' and value included, and hasValue stays 0.
-#include "kelm_records.h"
+#include "kelm_script_helper.h"
 
 #include <cstring>
 
@@ -11,8 +11,9 @@ namespace {
 const char sharedEmpty[] = "";
 }
 
-commandRecord::commandRecord(const char* text)
-    : name(sharedEmpty), value(sharedEmpty), partCount(0), hasValue(0), buffer(nullptr) {
+commandRecord::commandRecord(const char* text) : kelm_command_record{} {
+    name = sharedEmpty;
+    value = sharedEmpty;
     for (const char*& part : parts) part = sharedEmpty;
     if (!text || !*text) return;
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-kelm_string partOf(const commandRecord* record, int i) {
-    if (!record || i < 0 || i >= static_cast<int>(record->partCount) || i >= commandRecord::maxParts) {
+kelm_string partOf(const kelm_command_record* record, int i) {
+    if (!record || i < 0 || i >= static_cast<int>(record->partCount) || i >= kelm_command_record::maxParts) {
         return kelm_string();
     }
     return kelm_string(record->parts[i]);

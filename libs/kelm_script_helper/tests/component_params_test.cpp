@@ -1,6 +1,6 @@
 #include "recording_host.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 #include "kelm_win32.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(PadLabel, PadsEachLineOfARouterName) {
 }
 
 TEST(LayoutChoices, ListsLayoutFilesOnlyWithoutACurrentLayout) {
-    const kelm_test_support::TemporaryFolder temporary("kelm_layouts");
+    const kelm_temporary_site::TemporaryFolder temporary("kelm_layouts");
     const std::string folder = temporary.string();
     for (const char* name : {"wide.kelm_ui", "default.kelm_ui", "notes.txt"}) temporary.write(name, "");
 

@@ -1,6 +1,6 @@
 #include "recording_host.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 #include "kelm_win32.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,15 @@ class SiteFolder : public ::testing::Test {
 protected:
     // Writes a file below the site's system folder.
     void write(const std::string& name, const std::string& content) { site_.write(name, content); }
-    kelm_test_support::ScopedEnvironment& environment() { return site_.environment(); }
+    kelm_temporary_site::ScopedEnvironment& environment() { return site_.environment(); }
 
-    kelm_test_support::TemporarySite site_{"sys", "3"};
+    kelm_temporary_site::TemporarySite site_{"sys", "3"};
 };
 
 TEST(Settings, WorkstationComesFromTheEnvironment) {
     struct Case { const char* value; int workstation; };
     const Case cases[] = {{nullptr, 0}, {"12", 12}, {"word", 0}, {"7b", 7}, {"", 0}};
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::ScopedEnvironment environment;
     for (const Case& c : cases) {
         if (c.value) {
             environment.set("ZD_WORKSTATION", c.value);

@@ -1,6 +1,6 @@
 #include "zdConfig.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
     }
     void write(const std::string& relative, const std::string& text) { drive.write(relative, text); }
 
-    kelm_test_support::TemporaryFolder drive{"zdconfig"};
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::TemporaryFolder drive{"zdconfig"};
+    kelm_temporary_site::ScopedEnvironment environment;
 };
 
 TEST_F(ConfigDrive, ConfigurationFolderPrefersTheSystemRootThenConfigPathThenWindir) {

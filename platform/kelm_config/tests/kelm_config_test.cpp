@@ -1,6 +1,6 @@
 #include "kelm_config.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
     ConfigTree() { fs::create_directories(site_.systemFolder() / "config/tree"); }
     void write(const std::string& name, const std::string& xml) { site_.write("config/tree/" + name, xml); }
 
-    kelm_test_support::TemporarySite site_{"site", "", "kelm_config"};
+    kelm_temporary_site::TemporarySite site_{"site", "", "kelm_config"};
 };
 
 const char* const sampleTree = R"(<tree>

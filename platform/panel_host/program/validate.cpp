@@ -413,9 +413,9 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
              std::string error;
              void* handle = os::openLibrary(so, &error);
              if (!handle) return CheckResult{false, error};
-             bool found = os::librarySymbol(handle, "load_kelm_client_script") != nullptr;
+             bool found = os::librarySymbol(handle, kelm_load_client_script_name) != nullptr;
              os::closeLibrary(handle);
-             return CheckResult{found, found ? "" : "no load_kelm_client_script"};
+             return CheckResult{found, found ? "" : std::string("no ") + kelm_load_client_script_name};
          }},
         {"null host: created, driven and destroyed with a null host",
          [&] {

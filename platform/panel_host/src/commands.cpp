@@ -99,6 +99,17 @@ bool quotesBalanced(const std::string& command) {
 
 }  // namespace
 
+// A component calls its port with commands (type 0) and with reply buffers it hands back (type 5).
+intptr_t HostPort::callback(void* data, int type) {
+    if (type == kelmCommand) return impl_->onCommand(*state_, static_cast<const char*>(data));
+    if (type == kelmRelease) {
+        impl_->onRelease(*state_, data);
+        return 0;
+    }
+    impl_->addLine(state_, Direction::Note, "the component called the host with type " + std::to_string(type));
+    return 0;
+}
+
 intptr_t Host::Impl::onCommand(ComponentState& state, const char* text) {
     if (!text) {
         addLine(&state, Direction::Note, "command with a null text ignored");
@@ -308,19 +319,16 @@ intptr_t Host::Impl::execute(ComponentState& state, const std::string& command, 
         std::vector<std::string> all;
         if (!parseNumbers(3, &n, &all)) return malformed();
         const bool add = all.size() > 3 && all[3] == "'ADD'";
-        const int kind = verb == "RR" ? 1 : verb == "IR" ? 2 : 3;
-        auto& ranges = registrations[{kind, n[0]}][state.id];
-        if (!add) ranges.clear();
-        ranges.push_back({n[1], n[2]});
+        const DeviceKind kind = verb == "RR" ? DeviceKind::Router : verb == "IR" ? DeviceKind::Info : DeviceKind::Gpi;
+        registrations.add(kind, n[0], state.id, {n[1], n[2]}, add);
         return 0;
     }
     if (verb == "RU" || verb == "IU" || verb == "GU") {
         std::vector<int> n;
         std::vector<std::string> all;
         if (!parseNumbers(1, &n, &all)) return malformed();
-        const int kind = verb == "RU" ? 1 : verb == "IU" ? 2 : 3;
-        auto it = registrations.find({kind, n[0]});
-        if (it != registrations.end()) it->second.erase(state.id);
+        const DeviceKind kind = verb == "RU" ? DeviceKind::Router : verb == "IU" ? DeviceKind::Info : DeviceKind::Gpi;
+        registrations.remove(kind, n[0], state.id);
         return 0;
     }
     if (verb == "RP" || verb == "IP" || verb == "GP") {

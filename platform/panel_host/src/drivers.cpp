@@ -1,7 +1,7 @@
 #include "drivers_internal.h"
+#include "quoted_words.h"
 
 #include "kelm_driver_messages.h"
-#include "kelm_script_helper.h"
 #include "kelm_sim_driver.h"
 #include "kelm_winlib.h"
 
@@ -216,8 +216,8 @@ void Driver::carryOut(const std::string& command) {
                              "command not carried out (" + why + "): " + command, {}, false});
     };
     if (!tx()) return note("the driver is RX");
-    const decodeKELMString words(command.c_str(), '\'');
-    const std::string verb = words.token(0).c_str();
+    const std::vector<std::string> words = quotedWords(command);
+    const std::string verb = wordAt(words, 0);
     int numbers[3] = {};
     const bool router = verb == "RC" && spec_.kind == DriverKind::Router;
     const bool gpi = verb == "GS" && spec_.kind == DriverKind::Gpi;
@@ -226,11 +226,11 @@ void Driver::carryOut(const std::string& command) {
     // RC <device> <source> <dest> '<mask>' <flag>; GS <device> <index> <state>; IW <device> '<text>' <slot> <flag>
     const int positions[3] = {1, info ? 3 : 2, 3};
     for (int i = 0; i < (info ? 2 : 3); ++i)
-        if (!parseInt(words.token(positions[i]).c_str(), &numbers[i])) return note("malformed");
+        if (!parseInt(wordAt(words, positions[i]), &numbers[i])) return note("malformed");
     if (numbers[0] != spec_.device) return note("not its device");
     if (router) impl.setCrosspoint(spec_.device, numbers[2], numbers[1]);
     if (gpi) impl.setGpi(spec_.device, numbers[1], numbers[2]);
-    if (info) impl.setSlot(spec_.device, numbers[1], words.token(2).c_str());
+    if (info) impl.setSlot(spec_.device, numbers[1], wordAt(words, 2));
 }
 
 void Driver::toLinks(const std::string& what) {

@@ -3,10 +3,11 @@
 
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
+#include "registrations.h"
 
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <deque>
 #include <functional>
@@ -84,11 +85,6 @@ struct ComponentState {
     }
 };
 
-struct Range {
-    int first;
-    int last;
-};
-
 // What the schedule holds: a timer tick or a delayed revertive.
 struct Scheduled {
     uint64_t component = 0;
@@ -132,8 +128,7 @@ struct Host::Impl : public DeviceContext {
     std::deque<std::pair<uint64_t, std::function<void()>>> queue;  // target component, delivery
     bool pumping = false;
 
-    // Registrations: (kind, device) -> component -> ranges.
-    std::map<std::pair<int, int>, std::map<uint64_t, std::vector<Range>>> registrations;
+    DeviceRegistrations registrations;
     std::map<int, std::shared_ptr<DeviceModel>> deviceModels;
     std::map<std::pair<int, int>, std::shared_ptr<DeviceModel>> slotModels;
     std::map<int, int64_t> latency;
@@ -160,10 +155,10 @@ struct Host::Impl : public DeviceContext {
     std::map<std::string, StubFactory> stubFactories;
     std::map<std::string, std::shared_ptr<Layout>> layoutCache;
     // The site's variables, set while the host lives.
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::ScopedEnvironment environment;
     std::unique_ptr<DriverPool> drivers;  // the driver processes (drivers.cpp); made last, gone first
 
-    // ---- DeviceContext
+    // ---- DeviceContext (device_state.cpp)
     DeviceStore& store() override { return site.devices; }
     int64_t now() const override { return clock; }
     void setCrosspoint(int device, int dest, int source) override;
@@ -171,19 +166,22 @@ struct Host::Impl : public DeviceContext {
     void setGpi(int device, int index, int state) override;
     void setName(int device, int database, int index, const std::string& text) override;
 
-    // ---- lifecycle
+    // ---- lifecycle (component_life.cpp)
     ComponentState& newState(const std::string& path, const std::string& plugin, const std::string& folder);
     ComponentState& createComponent(const std::string& plugin, const std::string& folder, const std::string& path,
                                     bool withHost, ComponentState* parent, const std::string& parentPanel,
                                     const std::string& parentControl, bool stubOnly = false);
     void destroyComponent(ComponentState& state);
     void markDestroyed(ComponentState& state);  // its alive flag, the count and the look-up
+    std::string uniqueRootPath(const std::string& wanted);
+
+    // ---- panels and layouts (panels.cpp)
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
-    std::string uniqueRootPath(const std::string& wanted);
     std::string childFolder(const std::string& plugin) const;
+    std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 
-    // ---- calls into components
+    // ---- calls into components (delivery.cpp)
     // Around every piece of a component's own code: its constructor, a callback, its destructor.
     void enterComponent(ComponentState& state);
     void leaveComponent(ComponentState& state, const char* what);
@@ -199,35 +197,33 @@ struct Host::Impl : public DeviceContext {
     void pump();
     void advance(int64_t ms);
 
-    // ---- commands from components
+    // ---- commands from components (commands.cpp)
     intptr_t onCommand(ComponentState& state, const char* text);
     void onRelease(ComponentState& state, void* buffer);
     intptr_t execute(ComponentState& state, const std::string& text, size_t line);
     intptr_t textReply(ComponentState& state, const std::string& command, size_t line, const std::string& text);
 
-    // ---- devices
+    // ---- devices (device_state.cpp)
     void broadcast(DeviceKind kind, int device, int index, int value, const std::string& text);
     void poll(ComponentState& state, DeviceKind kind, int device, int first, int last, const std::string& command);
     kelm_revertive_record makeRecord(DeviceKind kind, int device, int index) const;
-    std::vector<uint64_t> registeredFor(DeviceKind kind, int device, int index) const;
     DeviceModel* modelFor(int device, int index) const;
 
-    // ---- timers
+    // ---- timers (delivery.cpp)
     void startTimer(ComponentState& state, int id, int64_t period);
     void stopTimer(ComponentState& state, int id);
 
-    // ---- operator actions
+    // ---- operator actions (delivery.cpp)
     bool operable(ComponentState& state, const std::string& panel, const std::string& control, std::string* why);
     bool operatorEvent(ComponentState& state, const std::string& panel, const std::string& control,
                        const std::string& text);
 
-    // ---- records
+    // ---- records (host.cpp)
     void addLine(ComponentState* state, Direction direction, std::string text);
     void violation(const std::string& text, ComponentState* state);
     void layoutError(const std::string& text, ComponentState* state);
     void pluginError(const std::string& text, ComponentState* state);
     void onDebug(const char* text);
-    std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
 };
 
 void attachDebugOutput(Host::Impl* impl);

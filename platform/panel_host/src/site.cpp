@@ -1,7 +1,7 @@
 #include "panel_host/site.h"
 
 #include "panel_host/layout.h"
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace panel_host {
 
 // A folder made for a built site, removed with the last Site that holds it.
-class TemporaryFolder : public kelm_test_support::TemporaryFolder {
+class TemporaryFolder : public kelm_temporary_site::TemporaryFolder {
 public:
-    TemporaryFolder() : kelm_test_support::TemporaryFolder("panel_host_site") {}
+    TemporaryFolder() : kelm_temporary_site::TemporaryFolder("panel_host_site") {}
 };
 
 bool parseInt(const std::string& text, int* out) {

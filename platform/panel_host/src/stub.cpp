@@ -71,8 +71,8 @@ std::shared_ptr<LoadedPlugin> loadPlugin(const std::string& path, bool keepLoade
     std::string ignored;
     if (keepLoaded) os::openLibrary(path, &ignored);
     plugin->create =
-        reinterpret_cast<kelm_load_client_script_fn>(os::librarySymbol(plugin->handle, "load_kelm_client_script"));
-    if (!plugin->create) plugin->error = "no load_kelm_client_script in " + path;
+        reinterpret_cast<kelm_load_client_script_fn>(os::librarySymbol(plugin->handle, kelm_load_client_script_name));
+    if (!plugin->create) plugin->error = std::string("no ") + kelm_load_client_script_name + " in " + path;
     return plugin;
 }
 

@@ -29,7 +29,7 @@ public:
         } else if (notify->command() != "button") {
             // A child's notification climbs one level, named after the child's control.
             kelm_string name = notify->command();
-            const commandRecord* event = notify->event();
+            const kelm_command_record* event = notify->event();
             for (uint32_t i = 0; event && i < event->partCount; ++i) name += "." + notify->sub(static_cast<int>(i));
             hostNotify(control + "." + name + "=" + notify->value());
         }

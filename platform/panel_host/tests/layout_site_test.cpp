@@ -4,9 +4,12 @@
 #include "panel_host/site.h"
 
 #include "kelm_config.h"
-#include "kelm_script_helper.h"
+#include "kelm_win32.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace panel_host {
 namespace {
@@ -15,6 +18,34 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+
+// What a component finds of a site, read where the control system keeps it with the readers
+// the components' library uses too: the variables, the device ini files and the configuration tree.
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+int workstation() { return std::atoi(variable("ZD_WORKSTATION").c_str()); }
+
+// DatabaseSize_<database> of section Database in <ZD_ROOT>\<ZD_SYSTEM>\config\system\dev_<ddd>.ini.
+int databaseSize(int device, int database) {
+    char file[32];
+    std::snprintf(file, sizeof file, "dev_%03d.ini", device);
+    const std::string path = variable("ZD_ROOT") + "\\" + variable("ZD_SYSTEM") + "\\config\\system\\" + file;
+    const std::string key = "DatabaseSize_" + std::to_string(database);
+    char value[256] = {};
+    kelm_win32::readProfileString("Database", key.c_str(), "0", value, sizeof value, path.c_str());
+    return std::atoi(value);
+}
+
+// The value of the child with that id under workstation_settings.<this workstation>.
+std::string workstationSetting(const std::string& id) {
+    for (kelm_config node(("workstation_settings." + variable("ZD_WORKSTATION")).c_str()); node.isChildValid();
+         node.nextChild())
+        if (node.childAttr("id").str() == id) return node.childAttr("value").str();
+    return "";
+}
 
 TEST(LayoutFormat, ReadsControlsTextsAnswersAndFlags) {
     std::vector<std::string> errors;
@@ -104,14 +135,14 @@ TEST(SiteData, LoadsTheSampleSite) {
     // The same folder, in whatever form the platform writes absolute paths.
     EXPECT_TRUE(std::filesystem::equivalent(site.panelRoots[1], KELM_SOURCE_DIR "/panels"));
 
-    // The library reads the site's real-format files through the environment the host sets.
+    // The site's real-format files, found through the environment the host sets.
     Host host(site);
-    EXPECT_EQ(kelm_script_helper::getWorkstation(), 3);
-    EXPECT_EQ(kelm_script_helper::getDatabaseSize(5, 1), 12);
-    EXPECT_EQ(kelm_string("studioA"), kelm_script_helper::getWorkstationSetting("ops_area"));
+    EXPECT_EQ(workstation(), 3);
+    EXPECT_EQ(databaseSize(5, 1), 12);
+    EXPECT_EQ(workstationSetting("ops_area"), "studioA");
 }
 
-TEST(SiteBuilderFiles, WritesTheTreeAndIniFilesTheLibraryReads) {
+TEST(SiteBuilderFiles, WritesTheTreeAndIniFilesWhereTheControlSystemKeepsThem) {
     const char* before = std::getenv("ZD_ROOT");
     std::string previous = before ? before : "<unset>";
     {
@@ -123,9 +154,9 @@ TEST(SiteBuilderFiles, WritesTheTreeAndIniFilesTheLibraryReads) {
                         .configChild("monitoring_positions.desk<1>", {{"id", "DeskPackage3.1"}, {"value", "12"}})
                         .build();
         Host host(site);
-        EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 0), 3);
-        EXPECT_EQ(kelm_script_helper::getDatabaseSize(9, 1), 40);
-        EXPECT_EQ(kelm_string("desk<1>"), kelm_script_helper::getWorkstationSetting("monitoring_position"));
+        EXPECT_EQ(databaseSize(9, 0), 3);
+        EXPECT_EQ(databaseSize(9, 1), 40);
+        EXPECT_EQ(workstationSetting("monitoring_position"), "desk<1>");
         EXPECT_EQ(kelm_string("router"), kelm_config("instances.rtr").attr("type"));
         kelm_config position("monitoring_positions.desk<1>");
         ASSERT_TRUE(position.isChildValid());

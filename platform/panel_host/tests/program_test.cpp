@@ -1,5 +1,5 @@
 // The program as the build runs it: validate on built plug-ins, run on scenarios.
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gmock/gmock.h>
 
@@ -69,7 +69,7 @@ public:
     explicit Misbehaving(const std::string& how) { environment_.set("KELM_MISBEHAVE", how); }
 
 private:
-    kelm_test_support::ScopedEnvironment environment_;
+    kelm_temporary_site::ScopedEnvironment environment_;
 };
 
 const std::string endedByComponent =
@@ -130,7 +130,7 @@ protected:
         return runProgram("run " + scenario_.string() + " --quiet " + options, output);
     }
 
-    kelm_test_support::TemporaryFolder folder_{"panel_host_run"};
+    kelm_temporary_site::TemporaryFolder folder_{"panel_host_run"};
     std::filesystem::path scenario_;
 };
 

@@ -1,7 +1,7 @@
 #include "vantry/SimulatedControlSystem.h"
 
 #include "RecordingHandler.h"
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(SimulationFiles, ALineThatIsNotUtf8IsReportedAndTheRestOfTheFileKept)
         {"in a text", "slot 111 \"caf\xe9\"", "seed.txt:2: line not UTF-8 and ignored: slot 111 \"caf\\xE9\""},
         {"in a keyword", "sl\xe9t 111 \"1\"", "seed.txt:2: line not UTF-8 and ignored: sl\\xE9t 111 \"1\""},
     };
-    const kelm_test_support::TemporaryFolder folder("vantry_files");
+    const kelm_temporary_site::TemporaryFolder folder("vantry_files");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.where);

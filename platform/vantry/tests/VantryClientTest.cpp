@@ -1,7 +1,7 @@
 #include "vantry/VantryClient.h"
 
 #include "RecordingHandler.h"
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ class ClientFromEnvironment : public ::testing::TestWithParam<EnvironmentCase>
 protected:
     void TearDown() override { ResetClient(); }
 
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::ScopedEnvironment environment;
 };
 
 TEST_P(ClientFromEnvironment, ForcedFailures)
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ClientFromEnvironment,
 
 TEST(VantrySettings, ReadFromTheEnvironmentWithFallbacks)
 {
-    kelm_test_support::ScopedEnvironment environment;
+    kelm_temporary_site::ScopedEnvironment environment;
     environment.set("VANTRY_WORKSTATION", "123");
     environment.set("VANTRY_CONFIG_PATH", "/site/config");
     environment.set("VANTRY_KELM_VERSION", "three");
@@ -193,7 +193,7 @@ TEST(VantrySettings, AWorkstationOutOfRangeIsRefusedAndTheDefaultUsed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.workstation);
-        kelm_test_support::ScopedEnvironment environment;
+        kelm_temporary_site::ScopedEnvironment environment;
         environment.set("VANTRY_WORKSTATION", c.workstation);
         ::testing::internal::CaptureStderr();
         const VantrySettings settings = VantrySettings::FromEnvironment();

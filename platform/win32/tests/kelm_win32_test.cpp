@@ -1,6 +1,6 @@
 #include "kelm_win32.h"
 
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using kelm_test_support::ScopedEnvironment;
-using kelm_test_support::TemporaryFolder;
+using kelm_temporary_site::ScopedEnvironment;
+using kelm_temporary_site::TemporaryFolder;
 
 }  // namespace
 

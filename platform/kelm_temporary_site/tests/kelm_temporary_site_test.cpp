@@ -1,5 +1,5 @@
-// The test-support helpers put back what they change: variables and folders.
-#include "kelm_test_support/temporary_site.h"
+// The temporary folders, sites and variables put back what they change.
+#include "kelm_temporary_site.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using kelm_test_support::ScopedEnvironment;
-using kelm_test_support::TemporaryFolder;
-using kelm_test_support::TemporarySite;
+using kelm_temporary_site::ScopedEnvironment;
+using kelm_temporary_site::TemporaryFolder;
+using kelm_temporary_site::TemporarySite;
 
 std::string variable(const char* name) {
     const char* value = std::getenv(name);

@@ -77,3 +77,6 @@ extern "C" {
 // The signature of the single export of every plug-in.
 typedef kelm_client_callback* (*kelm_load_client_script_fn)(kelm_client_callback* host, const char* path);
 }
+
+// The plain, undecorated name under which the host looks the export up.
+inline constexpr char kelm_load_client_script_name[] = "load_kelm_client_script";

@@ -5,10 +5,9 @@
 // from our own declarations would only check the headers against themselves.
 //
 // This file holds nothing but checks, so it also compiles on its own with any of our compilers:
-//     i686-w64-mingw32-g++ -std=c++17 -fsyntax-only -I../include -I../../kelm_string/include record_layout_check.cpp
+//     i686-w64-mingw32-g++ -std=c++17 -fsyntax-only -I../include record_layout_check.cpp
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
-#include "kelm_script_helper.h"
 
 #include <cstddef>
 
@@ -38,22 +37,18 @@ static_assert(sizeof(kelm_revertive_record) == 276);
 
 // Parsed command: name, 32 parts, value (char pointers), an unsigned 32-bit part count, an
 // 8-bit flag, and the owned buffer pointer.
-static_assert(offsetof(commandRecord, name) == 0);
-static_assert(offsetof(commandRecord, parts) == pick(4, 8));
-static_assert(sizeof(commandRecord::parts) == pick(128, 256));
-static_assert(offsetof(commandRecord, value) == pick(132, 264));
-static_assert(offsetof(commandRecord, partCount) == pick(136, 272));
-static_assert(sizeof(commandRecord::partCount) == 4);
-static_assert(offsetof(commandRecord, hasValue) == pick(140, 276));
-static_assert(sizeof(commandRecord::hasValue) == 1);
-static_assert(offsetof(commandRecord, buffer) == pick(144, 280));
-static_assert(sizeof(commandRecord) == pick(148, 288));
+static_assert(offsetof(kelm_command_record, name) == 0);
+static_assert(offsetof(kelm_command_record, parts) == pick(4, 8));
+static_assert(sizeof(kelm_command_record::parts) == pick(128, 256));
+static_assert(offsetof(kelm_command_record, value) == pick(132, 264));
+static_assert(offsetof(kelm_command_record, partCount) == pick(136, 272));
+static_assert(sizeof(kelm_command_record::partCount) == 4);
+static_assert(offsetof(kelm_command_record, hasValue) == pick(140, 276));
+static_assert(sizeof(kelm_command_record::hasValue) == 1);
+static_assert(offsetof(kelm_command_record, buffer) == pick(144, 280));
+static_assert(sizeof(kelm_command_record) == pick(148, 288));
 
-// The notify objects are one-word handles on the record; the interface object is its table
-// pointer and nothing else.
-static_assert(sizeof(buttonNotify) == sizeof(void*));
-static_assert(sizeof(revertiveNotify) == sizeof(void*));
-static_assert(sizeof(parentNotify) == sizeof(void*));
+// The interface object is its table pointer and nothing else.
 static_assert(sizeof(kelm_client_callback) == sizeof(void*));
 
 // The numbers that travel in the records and calls.

@@ -1,4 +1,4 @@
-#include "kelm_test_support/temporary_site.h"
+#include "kelm_temporary_site.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace kelm_test_support {
+namespace kelm_temporary_site {
 namespace {
 
 #ifdef _WIN32
@@ -108,4 +108,4 @@ fs::path TemporarySite::write(const std::string& relative, const std::string& te
     return folder_.write(system_ + "/" + relative, text);
 }
 
-}  // namespace kelm_test_support
+}  // namespace kelm_temporary_site

@@ -1,7 +1,8 @@
-// What tests need around them: a temporary folder, environment variables set for a while, and
-// the two together as a temporary site (the folder that ZD_ROOT names, with ZD_SYSTEM and
-// ZD_WORKSTATION set). Everything is put back as it was when the object goes, so no test sees
-// another's files or variables. The simulator's SiteBuilder builds its sites in such a folder.
+// A temporary folder, environment variables set for a while, and the two together as a
+// temporary site (the folder that ZD_ROOT names, with ZD_SYSTEM and ZD_WORKSTATION set).
+// Everything is put back as it was when the object goes, so nothing outlives its user. Tests
+// use them so that no test sees another's files or variables; the panel-host simulator builds
+// its sites in such a folder and sets a site's variables for as long as its host lives.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace kelm_test_support {
+namespace kelm_temporary_site {
 
 // A new, empty folder below the system's temporary folder, removed with all it holds when the
 // object goes. An empty path when the folder could not be made.
@@ -69,4 +70,4 @@ private:
     ScopedEnvironment environment_;
 };
 
-}  // namespace kelm_test_support
+}  // namespace kelm_temporary_site

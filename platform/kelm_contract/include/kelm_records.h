@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-// The parsed form of a text "name.part.part=value": the name (before the first '.' or '='), up to
-// 32 parts (between '.' separators before the '='), and the value (everything after the first
-// '='). Every text pointer points into the record's own copy or to one shared empty text, so
-// none is ever null. The host builds one for each control event; the library builds one for
-// each parent command.
-struct commandRecord {
+// A text "name.part.part=value" taken apart: the name (before the first '.' or '='), up to 32
+// parts (between '.' separators before the '='), and the value (everything after the first
+// '='). Every text pointer points into buffer or to an empty text, so none is ever null. The
+// host hands one over in each control event; the component library parses each parent command
+// into one (its commandRecord). Each side fills it with a parser of its own.
+struct kelm_command_record {
     enum { maxParts = 32 };
 
     const char* name;
@@ -19,13 +19,7 @@ struct commandRecord {
     const char* value;
     uint32_t partCount;
     uint8_t hasValue;
-    char* buffer;  // the NUL-split copy of the text, or null for a null or empty text
-
-    // Parses text (null allowed); see kelm_script_helper's command_record.cpp for the rules.
-    explicit commandRecord(const char* text);
-    ~commandRecord();
-    commandRecord(const commandRecord&) = delete;
-    commandRecord& operator=(const commandRecord&) = delete;
+    char* buffer;  // the NUL-split copy of the text, owned by whoever parsed it; null for a null or empty text
 };
 
 // Kinds of revertive record.
@@ -40,9 +34,9 @@ enum kelm_revertive_kind : int32_t {
 struct kelm_control_record {
     int32_t reserved0;
     int32_t reserved1;
-    const char* panel;      // "1" for the component's own layout, "2" to "4" for its pop-ups
-    const char* control;    // the control's id in the layout (a child's control name for HN)
-    commandRecord* event;   // the event text, parsed: "button=pressed", "index=12", ...
+    const char* panel;            // "1" for the component's own layout, "2" to "4" for its pop-ups
+    const char* control;          // the control's id in the layout (a child's control name for HN)
+    kelm_command_record* event;   // the event text, parsed: "button=pressed", "index=12", ...
 };
 
 // Types 1 and 6: a device revertive or a database (name) change.
@@ -52,8 +46,8 @@ struct kelm_revertive_record {
     int32_t database;
     int32_t index;          // router destination, infodriver slot, GPI number or database entry
     int32_t value;          // the state as an integer (router source, GPI state)
-    // NUL-terminated, so at most 255 characters; read it through revertiveNotify::text, which
-    // stops at the end of the field when a host leaves no NUL in it.
+    // NUL-terminated, so at most 255 characters; a host may still leave no NUL in it, so a
+    // reader stops at the end of the field.
     char text[textCapacity];
     int32_t kind;           // kelm_revertive_kind
 };
