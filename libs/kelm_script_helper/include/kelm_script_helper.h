@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kelm_client_callback.h"
+#include "kelm_introspection.h"
 #include "kelm_records.h"
 #include "kelm_string.h"
 
@@ -111,7 +112,8 @@ public:
     virtual void buttonCallback(buttonNotify* notify) = 0;
     // A revertive of a device range the component registered for.
     virtual void revertiveCallback(revertiveNotify* notify) = 0;
-    // A command from the enclosing panel; the answer goes back to the panel (empty: none).
+    // A command from the enclosing panel; the answer goes back to the panel (empty: none). The
+    // queries that the component's introspection table answers never come here.
     virtual kelm_string parentCallback(parentNotify* notify) = 0;
     // A host message that no component uses.
     virtual void extraCallback(void** data);
@@ -237,6 +239,9 @@ protected:
     kelm_client_callback* host;
     kelm_string path;
     bool alarmMode;
+    // The component's events, commands and settings, declared in its constructor; the library
+    // answers _events, _commands and return from it before parentCallback is called.
+    ComponentIntrospection introspection;
 
 private:
     intptr_t dispatch(void* data, int type);
