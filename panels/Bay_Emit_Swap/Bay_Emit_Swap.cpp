@@ -71,6 +71,7 @@ Bay_Emit_Swap::Bay_Emit_Swap(kelm_client_callback* host, const char* path)
       autocueB(-1),
       autocueDest(-1),
       txState(0) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "Bay_Emit_Swap.kelm_ui");
     setSize(1280, 960);
     setSize(ownPanel);
@@ -172,12 +173,7 @@ void Bay_Emit_Swap::configureTallies() {
     textPut("index", kelm_string(keyer2Gpi), ownPanel, "TALLY_KE2");
 }
 
-kelm_string Bay_Emit_Swap::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") return "notify=*";
-    if (command == "_commands") return "myParam=[value]";
-    return kelm_string();
-}
+kelm_string Bay_Emit_Swap::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Emit_Swap::buttonCallback(buttonNotify* notify) {
     if (notify->panel() != ownPanel) return;

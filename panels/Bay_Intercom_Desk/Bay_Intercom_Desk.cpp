@@ -35,6 +35,7 @@ Bay_Intercom_Desk::Bay_Intercom_Desk(kelm_client_callback* host, const char* pat
       mapping(0),
       page(0),
       currentPage(0) {
+    introspection.events({"notify=*"});
     panelShow(ownPanel, "Bay_Intercom_Desk.kelm_ui");
     setSize(1280, 960);
     setSize(ownPanel);
@@ -136,12 +137,7 @@ void Bay_Intercom_Desk::fillRows(int number, const kelm_stringlist& dests, const
     }
 }
 
-kelm_string Bay_Intercom_Desk::parentCallback(parentNotify* notify) {
-    if (notify->command() == "_events") {
-        return "notify=*";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Intercom_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Intercom_Desk::timerCallback(int id) { timerStop(id); }
 

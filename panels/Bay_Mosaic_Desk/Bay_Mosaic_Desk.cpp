@@ -43,6 +43,8 @@ Bay_Mosaic_Desk::Bay_Mosaic_Desk(kelm_client_callback* host, const char* path)
       group(-1),
       selectedTile(-1),
       selectedSlot(0) {
+    // The screen has no parameter of its own to report.
+    introspection.events({"notify=*"}).setting("myParam", [] { return kelm_string(); });
     panelShow(ownPanel, "Bay_Mosaic_Desk.kelm_ui", kelm_string());
     setSize(1280, 960);
     setSize(ownPanel);
@@ -185,17 +187,7 @@ void Bay_Mosaic_Desk::buttonCallback(buttonNotify* notify) {
     }
 }
 
-kelm_string Bay_Mosaic_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "return" && notify->value() == "all") {
-        // The screen has no parameter of its own to report.
-        return kelm_string("myParam=%1").arg(kelm_string());
-    }
-    if (command == "_events") {
-        return "notify=*";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Mosaic_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Mosaic_Desk::revertiveCallback(revertiveNotify*) {}
 

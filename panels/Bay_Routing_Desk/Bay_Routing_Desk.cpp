@@ -53,6 +53,7 @@ Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
       assignMode(false),
       azListShown(false),
       remoteSourcesEnabled(false) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(mainPanel, "Bay_Routing_Desk.kelm_ui", "");
     panelInit(highwayPanel, "Core_OS_Highway_MRM.kelm_ui", "");
     setSize(1280, 960);
@@ -142,16 +143,7 @@ void Bay_Routing_Desk::showHomeGroup() {
     homeMode = true;
 }
 
-kelm_string Bay_Routing_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") {
-        return "notify=*";
-    }
-    if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Routing_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Routing_Desk::timerCallback(int id) { timerStop(id); }
 

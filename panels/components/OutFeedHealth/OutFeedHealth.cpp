@@ -34,6 +34,15 @@ OutFeedHealth::OutFeedHealth(kelm_client_callback* host, const char* path)
       dest(-1),
       remoteQueueSlot(-1),
       remoteDest(-1) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", instance)
+        .setting("instance2", instance2)
+        .setting("CFQslot", queueSlot)
+        .setting("Dest", dest)
+        .setting("RemoteCFQinstance", remoteInstance)
+        .setting("RemoteCFQslot", remoteQueueSlot)
+        .setting("RemoteDest", remoteDest);
     panelShow(ownPanel, "OutFeedHealth.kelm_ui");
 }
 
@@ -85,26 +94,8 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
         remoteDest = number;
     } else if (command == "rePollQ") {
         rePoll();
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string OutFeedHealth::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(instance);
-    lines << kelm_string("instance2=%1").arg(instance2);
-    lines << kelm_string("CFQslot=%1").arg(queueSlot);
-    lines << kelm_string("Dest=%1").arg(dest);
-    lines << kelm_string("RemoteCFQinstance=%1").arg(remoteInstance);
-    lines << kelm_string("RemoteCFQslot=%1").arg(remoteQueueSlot);
-    lines << kelm_string("RemoteDest=%1").arg(remoteDest);
-    return lines.toString('\n');
 }
 
 void OutFeedHealth::timerCallback(int id) {

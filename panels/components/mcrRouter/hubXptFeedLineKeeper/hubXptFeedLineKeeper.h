@@ -32,7 +32,6 @@ private:
     bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
     void setSource(int value);
     void setLayout(const kelm_string& name);
-    kelm_string allSettings() const;
 
     // ---- Timers -------------------------------------------------------------------------------
     void registerPackage();

@@ -34,6 +34,14 @@ hubXptSoundOutHealth::hubXptSoundOutHealth(kelm_client_callback* host, const cha
       faderDatabase(0),
       lockValue(0),
       faderOpen(false) {
+    introspection.events({"notify=*"})
+        .setting("dest", dest)
+        .setting("CFQinstance1", queueInstance1)
+        .setting("CFQinstance2", queueInstance2)
+        .setting("lockinstance1", lockInstance1)
+        .setting("lockinstance2", lockInstance2)
+        .setting("faderopeninstance", faderInstance)
+        .setting("faderopendb", faderDatabase);
     panelShow(ownPanel, "hubXptSoundOutHealth.kelm_ui");
 }
 
@@ -65,10 +73,6 @@ kelm_string hubXptSoundOutHealth::parentCallback(parentNotify* notify) {
         faderDatabaseDevice = lookupDevice(value);
     } else if (command == "faderopendb") {
         faderDatabase = value.toInt();
-    } else if (command == "return") {
-        return value == "all" ? allSettings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
 }
@@ -80,18 +84,6 @@ bool hubXptSoundOutHealth::setInstance(const kelm_string& value, kelm_string& st
     stored = value;
     device = lookupDevice(value);
     return true;
-}
-
-kelm_string hubXptSoundOutHealth::allSettings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("CFQinstance1=%1").arg(queueInstance1);
-    lines << kelm_string("CFQinstance2=%1").arg(queueInstance2);
-    lines << kelm_string("lockinstance1=%1").arg(lockInstance1);
-    lines << kelm_string("lockinstance2=%1").arg(lockInstance2);
-    lines << kelm_string("faderopeninstance=%1").arg(faderInstance);
-    lines << kelm_string("faderopendb=%1").arg(faderDatabase);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

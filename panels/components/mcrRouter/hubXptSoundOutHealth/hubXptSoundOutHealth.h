@@ -20,7 +20,6 @@ public:
 
 private:
     bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
-    kelm_string allSettings() const;
 
     void initialise();
     void registerQueueAndLock();
