@@ -80,9 +80,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        if (value != packageInstance_) {
-            packageInstance_ = value;
-            packageDevice_ = lookupDevice(packageInstance_);
+        if (storeInstance(value, packageInstance_, packageDevice_)) {
             timerStart(registerTimer, registerDelay);
         }
     } else if (command == "level") {
@@ -110,9 +108,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
             textPut("text", levelCaption_, ownPanel, captionControl);
         }
     } else if (command == "deviceinstance") {
-        if (value != routerInstance_) {
-            routerInstance_ = value;
-            routerDevice_ = lookupDevice(routerInstance_);
+        if (storeInstance(value, routerInstance_, routerDevice_)) {
             trace("%1:: deviceinstance=%2 device=%3", routerInstance_, kelm_string(routerDevice_));
         }
     } else if (command == "readonly") {

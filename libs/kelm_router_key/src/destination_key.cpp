@@ -88,15 +88,9 @@ bool DestinationKey::commonParameter(const kelm_string& command, const kelm_stri
             setInstance(value);
         }
     } else if (command == "HwyMgrinstance") {
-        if (value != highwayInstance) {
-            highwayInstance = value;
-            highwayDevice = lookupDevice(value);
-        }
+        storeInstance(value, highwayInstance, highwayDevice);
     } else if (command == "Changedinstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(value);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "ParkSource") {
         parkSource = value.toInt();
     } else if (command == "ParkSource2") {
@@ -126,16 +120,12 @@ bool DestinationKey::packageParameter(const kelm_string& command, const kelm_str
             keyDebug(":: >>>>>>> C/F Queue instance is %1", value);
         }
     } else if (command == "ScePkgInstance") {
-        if (value != sourcePackageInstance) {
-            sourcePackageInstance = value;
-            sourcePackageDevice = lookupDevice(value);
+        if (storeInstance(value, sourcePackageInstance, sourcePackageDevice)) {
             sourcePackageNamed(value);
             keyDebug(":: >>>>>>> Sce Pkg Device number is %1", number(sourcePackageDevice));
         }
     } else if (command == "DestPkgInstance") {
-        if (value != destPackageInstance) {
-            destPackageInstance = value;
-            destPackageDevice = lookupDevice(value);
+        if (storeInstance(value, destPackageInstance, destPackageDevice)) {
             keyDebug(":: >>>>>>> Dest Pkg Device number is %1", number(destPackageDevice));
         }
     } else {

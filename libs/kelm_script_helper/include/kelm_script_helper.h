@@ -188,6 +188,9 @@ public:
     bool lookupInstance(const kelm_string& instance, int* device, int* offset);
     // The device of an instance; 0 when the host does not know it (or without host).
     int lookupDevice(const kelm_string& instance);
+    // An instance parameter from the parent: a value that differs from the stored name is stored
+    // and its device looked up (lookupDevice); true then, false when the name is the same.
+    bool storeInstance(const kelm_string& value, kelm_string& stored, int& device);
     // SS: the device, slot (base plus offset), type ('G' GPI, 'R' router, 'I' infodriver) and
     // text of an instance's parameter. False without host or reply (text then unchanged).
     bool lookupSlot(const kelm_string& instance, const kelm_string& param, kelm_string& text,

@@ -54,16 +54,11 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            queueDevice1 = lookupDevice(instance);
+        if (storeInstance(value, instance, queueDevice1)) {
             timerStart(localQueueTimer, 10);
         }
     } else if (command == "instance2") {
-        if (value != instance2) {
-            instance2 = value;
-            queueDevice2 = lookupDevice(instance2);
-        }
+        storeInstance(value, instance2, queueDevice2);
     } else if (command == "CFQslot") {
         if (number != queueSlot) {
             queueSlot = number;
@@ -81,10 +76,7 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
             debug("OutFeedHealth:: >>>> iDest is %1", kelm_string(dest));
         }
     } else if (command == "RemoteCFQinstance") {
-        if (value != remoteInstance) {
-            remoteInstance = value;
-            remoteDevice = lookupDevice(remoteInstance);
-        }
+        storeInstance(value, remoteInstance, remoteDevice);
     } else if (command == "RemoteCFQslot") {
         if (number != remoteQueueSlot) {
             remoteQueueSlot = number;

@@ -53,20 +53,11 @@ kelm_string Console_Watch::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, routerDevice);
     } else if (command == "hwmInstance") {
-        if (value != hwmInstance) {
-            hwmInstance = value;
-            hwmDevice = lookupDevice(hwmInstance);
-        }
+        storeInstance(value, hwmInstance, hwmDevice);
     } else if (command == "changedInstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(changedInstance);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "mask") {
         mask = value;
     } else if (command == "layout") {

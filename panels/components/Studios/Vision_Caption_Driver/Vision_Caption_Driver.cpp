@@ -57,10 +57,7 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            switcherDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, switcherDevice);
     } else if (command == "engine") {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Caption_Driver:: engine '%1' has no slots: ignored\n", value);
@@ -78,10 +75,7 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
             showState();
         }
     } else if (command == "combinerInstance") {
-        if (value != combinerInstance) {
-            combinerInstance = value;
-            combinerDevice = lookupDevice(combinerInstance);
-        }
+        storeInstance(value, combinerInstance, combinerDevice);
     } else if (command == "park") {
         park = value.toInt();
     }

@@ -52,15 +52,9 @@ kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            switcherDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, switcherDevice);
     } else if (command == "combinerInstance") {
-        if (value != combinerInstance) {
-            combinerInstance = value;
-            combinerDevice = lookupDevice(combinerInstance);
-        }
+        storeInstance(value, combinerInstance, combinerDevice);
     } else if (command == "distribution") {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Spread:: distribution '%1' has no slots: ignored\n", value);

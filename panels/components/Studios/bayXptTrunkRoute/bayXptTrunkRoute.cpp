@@ -47,21 +47,13 @@ kelm_string bayXptTrunkRoute::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
+        if (storeInstance(value, instance, routerDevice)) {
             timerStart(startUpTimer, 10);
         }
     } else if (command == "hwymgrinstance") {
-        if (value != hwyMgrInstance) {
-            hwyMgrInstance = value;
-            hwyMgrDevice = lookupDevice(hwyMgrInstance);
-        }
+        storeInstance(value, hwyMgrInstance, hwyMgrDevice);
     } else if (command == "btnmapinstance") {
-        if (value != btnmapInstance) {
-            btnmapInstance = value;
-            btnmapDevice = lookupDevice(btnmapInstance);
-        }
+        storeInstance(value, btnmapInstance, btnmapDevice);
     } else if (command == "dest") {
         if (value.toInt() != dest) {
             newDest(value.toInt());

@@ -50,15 +50,9 @@ kelm_string BundleEncoderFeed::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = lookupDevice(routerInstance);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "slot") {
         packageSlot = value.toInt();
         timerStart(registerTimer, registerDelay);

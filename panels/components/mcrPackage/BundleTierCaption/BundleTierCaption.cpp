@@ -108,20 +108,13 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = lookupDevice(routerInstance);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "titleinstance") {
-        if (value != titleInstance) {
-            titleInstance = value;
-            titleDevice = lookupDevice(titleInstance);
+        if (storeInstance(value, titleInstance, titleDevice)) {
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "pkginstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
+        if (storeInstance(value, packageInstance, packageDevice)) {
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "slot") {

@@ -36,10 +36,7 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "deviceindex") {
         deviceIndex = value.toInt();
         timerStart(registerTimer, registerDelay);

@@ -164,9 +164,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != sInstance) {
-            sInstance = value;
-            iPkgDevice = lookupDevice(sInstance);
+        if (storeInstance(value, sInstance, iPkgDevice)) {
             packageChanged();
             timerStart(loadTimer, loadDelay);
         }
@@ -203,10 +201,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
             iDstTitleDevice = lookupDevice(sDstTitle);
         }
     } else if (command == "AutoTitle") {
-        if (value != sAutoTitle) {
-            sAutoTitle = value;
-            iAutoTitleDevice = lookupDevice(sAutoTitle);
-        }
+        storeInstance(value, sAutoTitle, iAutoTitleDevice);
     }
     return kelm_string();
 }

@@ -160,31 +160,17 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
+        if (storeInstance(value, instance, routerDevice)) {
             timerStart(registrationTimer, registrationDelayMs);
         }
     } else if (command == "ScePkgIDinstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "HwyMgrinstance") {
-        if (value != highwayInstance) {
-            highwayInstance = value;
-            highwayDevice = lookupDevice(highwayInstance);
-        }
+        storeInstance(value, highwayInstance, highwayDevice);
     } else if (command == "Changedinstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(changedInstance);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "IPMoninstance") {
-        if (value != ipMonInstance) {
-            ipMonInstance = value;
-            ipMonDevice = lookupDevice(ipMonInstance);
-        }
+        storeInstance(value, ipMonInstance, ipMonDevice);
     } else if (command == "source") {
         if (value.toInt() != source) {
             source = value.toInt();

@@ -101,21 +101,21 @@ kelm_string hubXptFeedLineKeeper::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "SPkginstance") {
-        setInstance(value, packageInstance, packageDevice);
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "instance") {
-        setInstance(value, routerInstance, routerDevice);
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "deviceinstance") {
-        setInstance(value, nameInstance, nameDevice);
+        storeInstance(value, nameInstance, nameDevice);
     } else if (command == "CFQinstance1") {
-        setInstance(value, queueInstance1, queueDevice1);
+        storeInstance(value, queueInstance1, queueDevice1);
     } else if (command == "CFQinstance2") {
-        setInstance(value, queueInstance2, queueDevice2);
+        storeInstance(value, queueInstance2, queueDevice2);
     } else if (command == "CFQCtlIDinstance") {
-        setInstance(value, controlInstance, controlDevice);
+        storeInstance(value, controlInstance, controlDevice);
     } else if (command == "lockinstance1") {
-        setInstance(value, lockInstance1, lockDevice1);
+        storeInstance(value, lockInstance1, lockDevice1);
     } else if (command == "lockinstance2") {
-        setInstance(value, lockInstance2, lockDevice2);
+        storeInstance(value, lockInstance2, lockDevice2);
     } else if (command == "Lawoinstance1") {
         // Both audio-desk instances are looked up by the set-up, which the first one starts.
         if (value != deskInstance1) {
@@ -149,15 +149,6 @@ kelm_string hubXptFeedLineKeeper::parentCallback(parentNotify* notify) {
         autoNext = number != 0;
     }
     return kelm_string();
-}
-
-bool hubXptFeedLineKeeper::setInstance(const kelm_string& value, kelm_string& stored, int& device) {
-    if (value == stored) {
-        return false;
-    }
-    stored = value;
-    device = lookupDevice(value);
-    return true;
 }
 
 void hubXptFeedLineKeeper::setSource(int value) {

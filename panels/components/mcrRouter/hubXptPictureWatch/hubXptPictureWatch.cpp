@@ -47,15 +47,9 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, routerDevice);
     } else if (command == "QTRinstance") {
-        if (value != qtrInstance) {
-            qtrInstance = value;
-            qtrDevice = lookupDevice(qtrInstance);
-        }
+        storeInstance(value, qtrInstance, qtrDevice);
     } else if (command == "destVparam") {
         destVparam = value;
         timerStart(initialiseTimer, initialiseDelayMs);

@@ -56,18 +56,18 @@ kelm_string hubXptSoundOutHealth::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        setInstance(value, routerInstance, routerDevice);
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "dest") {
         dest = value.toInt();
         timerStart(initialiseTimer, initialiseDelay);
     } else if (command == "CFQinstance1") {
-        setInstance(value, queueInstance1, queueDevice1);
+        storeInstance(value, queueInstance1, queueDevice1);
     } else if (command == "CFQinstance2") {
-        setInstance(value, queueInstance2, queueDevice2);
+        storeInstance(value, queueInstance2, queueDevice2);
     } else if (command == "lockinstance1") {
-        setInstance(value, lockInstance1, lockDevice1);
+        storeInstance(value, lockInstance1, lockDevice1);
     } else if (command == "lockinstance2") {
-        setInstance(value, lockInstance2, lockDevice2);
+        storeInstance(value, lockInstance2, lockDevice2);
     } else if (command == "faderopeninstance") {
         faderInstance = value;
         faderDatabaseDevice = lookupDevice(value);
@@ -75,15 +75,6 @@ kelm_string hubXptSoundOutHealth::parentCallback(parentNotify* notify) {
         faderDatabase = value.toInt();
     }
     return kelm_string();
-}
-
-bool hubXptSoundOutHealth::setInstance(const kelm_string& value, kelm_string& stored, int& device) {
-    if (value == stored) {
-        return false;
-    }
-    stored = value;
-    device = lookupDevice(value);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,8 +19,6 @@ public:
     void timerCallback(int id) override;
 
 private:
-    bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
-
     void initialise();
     void registerQueueAndLock();
     void clearStrip();
