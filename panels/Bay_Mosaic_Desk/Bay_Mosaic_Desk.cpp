@@ -1,6 +1,5 @@
 #include "Bay_Mosaic_Desk.h"
 
-#include "kelm_config.h"
 #include "kelm_export.h"
 #include "kelm_multiviewer_labels.h"
 
@@ -18,18 +17,6 @@ const int tileCount = 13;
 const char* const unset = "-1";
 
 kelm_string tileId(int n) { return kelm_string("MV_%1").arg(n); }
-
-// Reads an ops-area setting only when its node exists, so a missing one keeps the default;
-// false when it is missing.
-bool readOpsAreaSetting(const char* key, kelm_string& member) {
-    const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
-    const kelm_config node(kelm_string("ops_areas.%1.%2").arg(area).arg(key));
-    if (!node.isValid()) {
-        return false;
-    }
-    member = node.attr("value");
-    return true;
-}
 
 }  // namespace
 

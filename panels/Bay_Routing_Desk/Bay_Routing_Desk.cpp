@@ -19,20 +19,6 @@ const char* const noHomeGroup = "!!!";
 // The workstation's destgroup setting counts destination pages from this number.
 const int destPageBase = 1000;
 
-// A key of the studio's ops area; false when the studio does not have it at all.
-bool opsAreaSetting(const kelm_string& key, kelm_string& value) {
-    const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
-    if (area.isEmpty()) {
-        return false;
-    }
-    kelm_config setting("ops_areas." + area + "." + key);
-    if (!setting.isValid()) {
-        return false;
-    }
-    value = setting.attr("value");
-    return true;
-}
-
 }  // namespace
 
 Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
@@ -78,14 +64,14 @@ void Bay_Routing_Desk::startUp() {
     showDestinationPage();
 
     kelm_string room;
-    if (opsAreaSetting("Delec_Room", room)) {
+    if (readOpsAreaSetting("Delec_Room", room)) {
         put("room", room, "COMMS");
     } else {
         controlHide(mainPanel, "COMMS");
     }
 
     kelm_string remoteSources;
-    if (!opsAreaSetting("MRMSOURCES", remoteSources)) {
+    if (!readOpsAreaSetting("MRMSOURCES", remoteSources)) {
         controlHide(mainPanel, "MRMSOURCES");
     } else if (remoteSources == "1") {
         controlShow(mainPanel, "MRMSOURCES");

@@ -222,6 +222,9 @@ public:
     // The "value" attribute of ops_areas.<this workstation's ops_area>.<key>; empty when the
     // workstation has no ops area or the node is missing.
     static kelm_string getOpsAreaSetting(const kelm_string& key);
+    // The same into value when the workstation has an ops area and the node is there: true then;
+    // false, with value untouched, otherwise (so a setting the site leaves out keeps a default).
+    static bool readOpsAreaSetting(const kelm_string& key, kelm_string& value);
 
     // ---- Debug output (the Windows debug output; nothing is added to the text) ---------------
     // Fills %1 to %9 of format with a1 to a9 in turn.
