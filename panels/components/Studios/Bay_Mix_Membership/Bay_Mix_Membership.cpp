@@ -51,10 +51,7 @@ kelm_string Bay_Mix_Membership::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             timerStart(setUpTimer, 100);
         }
     } else if (command == "db") {

@@ -64,18 +64,11 @@ kelm_string Emit_Swap::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "gpiinstance") {
-        if (value != gpiInstance) {
-            gpiInstance = value;
-            gpiDevice = 0;
-            lookupInstance(gpiInstance, &gpiDevice, nullptr);
+        if (storeInstance(value, gpiInstance, gpiDevice)) {
             timerStart(registrationTimer, 200);
         }
     } else if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = 0;
-            lookupInstance(routerInstance, &routerDevice, nullptr);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "layout") {
         if (value != layout) {
             layout = value;

@@ -70,11 +70,7 @@ kelm_string Intercom_Remote_Talk::parentCallback(parentNotify* notify) {
             combinerInstance = value;
         }
     } else if (command == "scepkginstance") {
-        if (value != scePkgInstance) {
-            scePkgInstance = value;
-            scePkgDevice = 0;
-            lookupInstance(scePkgInstance, &scePkgDevice, nullptr);
-        }
+        storeInstance(value, scePkgInstance, scePkgDevice);
     } else if (command == "room") {
         room = value;
     } else if (command == "source") {

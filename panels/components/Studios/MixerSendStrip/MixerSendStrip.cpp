@@ -34,10 +34,7 @@ kelm_string MixerSendStrip::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            lookupInstance(instance, &device, nullptr);
-        }
+        storeInstance(value, instance, device);
     } else if (command == "dest") {
         if (number != dest) {
             dest = number;

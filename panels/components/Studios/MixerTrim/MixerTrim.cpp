@@ -45,10 +45,7 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            lookupInstance(instance, &device, nullptr);
-        }
+        storeInstance(value, instance, device);
     } else if (command == "type") {
         type = value.toInt();
     } else if (command == "ember") {

@@ -24,10 +24,7 @@ kelm_string hubXptLoopBlend::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             // A slot already chosen is watched on the new device from now on.
             if (dest > 0) {
                 timerStart(mixSlotTimer, mixSlotDelayMs);

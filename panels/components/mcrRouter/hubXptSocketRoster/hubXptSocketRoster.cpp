@@ -74,10 +74,7 @@ kelm_string hubXptSocketRoster::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             timerStart(fillTimer, 100);
         }
     } else if (command == "database") {
