@@ -33,10 +33,13 @@ public:
     using Value = std::function<kelm_string()>;
     using Lines = std::function<kelm_stringlist()>;
 
+    // The lists, fixed or worked out when asked (a component whose children add their own).
     ComponentIntrospection& events(std::initializer_list<const char*> lines);
     ComponentIntrospection& events(const kelm_stringlist& lines);
+    ComponentIntrospection& events(Lines lines);
     ComponentIntrospection& commands(std::initializer_list<const char*> lines);
     ComponentIntrospection& commands(const kelm_stringlist& lines);
+    ComponentIntrospection& commands(Lines lines);
 
     // A setting read from a member of the component (numbers in decimal), or worked out when
     // asked. The member must outlive the table: a member of the component itself.
@@ -73,10 +76,8 @@ private:
 
     kelm_string readByName(const kelm_string& name) const;
 
-    bool hasEvents_ = false;
-    bool hasCommands_ = false;
-    kelm_stringlist events_;
-    kelm_stringlist commands_;
+    Lines events_;    // empty until declared
+    Lines commands_;
     std::vector<Setting> settings_;
     bool namesInAnyCase_ = false;
     bool everyReturnListsAll_ = false;

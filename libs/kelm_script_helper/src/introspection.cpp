@@ -1,6 +1,8 @@
 // The answers to a component's introspection queries, from the table the component declared.
 #include "kelm_introspection.h"
 
+#include <utility>
+
 namespace {
 
 kelm_stringlist listOf(std::initializer_list<const char*> lines) {
@@ -16,8 +18,11 @@ ComponentIntrospection& ComponentIntrospection::events(std::initializer_list<con
 }
 
 ComponentIntrospection& ComponentIntrospection::events(const kelm_stringlist& lines) {
-    events_ = lines;
-    hasEvents_ = true;
+    return events(Lines([lines] { return lines; }));
+}
+
+ComponentIntrospection& ComponentIntrospection::events(Lines lines) {
+    events_ = std::move(lines);
     return *this;
 }
 
@@ -26,8 +31,11 @@ ComponentIntrospection& ComponentIntrospection::commands(std::initializer_list<c
 }
 
 ComponentIntrospection& ComponentIntrospection::commands(const kelm_stringlist& lines) {
-    commands_ = lines;
-    hasCommands_ = true;
+    return commands(Lines([lines] { return lines; }));
+}
+
+ComponentIntrospection& ComponentIntrospection::commands(Lines lines) {
+    commands_ = std::move(lines);
     return *this;
 }
 
@@ -67,12 +75,12 @@ ComponentIntrospection& ComponentIntrospection::listsByName() {
 }
 
 bool ComponentIntrospection::answer(const kelm_string& command, const kelm_string& value, kelm_string& out) const {
-    if (command == "_events" && hasEvents_) {
-        out = events_.toString('\n');
+    if (command == "_events" && events_) {
+        out = events_().toString('\n');
         return true;
     }
-    if (command == "_commands" && hasCommands_) {
-        out = commands_.toString('\n');
+    if (command == "_commands" && commands_) {
+        out = commands_().toString('\n');
         return true;
     }
     if (command == "return" && !settings_.empty()) {
@@ -96,8 +104,8 @@ kelm_string ComponentIntrospection::allSettings() const {
 }
 
 kelm_string ComponentIntrospection::readByName(const kelm_string& name) const {
-    if (listsByName_ && name == "_events" && hasEvents_) return name + "=" + events_.toString('\n');
-    if (listsByName_ && name == "_commands" && hasCommands_) return name + "=" + commands_.toString('\n');
+    if (listsByName_ && name == "_events" && events_) return name + "=" + events_().toString('\n');
+    if (listsByName_ && name == "_commands" && commands_) return name + "=" + commands_().toString('\n');
     for (const Setting& setting : settings_) {
         if (!(setting.reach & byName)) continue;
         const bool same = namesInAnyCase_ ? setting.name.lower() == name.lower() : setting.name == name;

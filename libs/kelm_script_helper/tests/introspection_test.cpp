@@ -117,7 +117,14 @@ TEST(Introspection, TheOptionsOfReadingByName) {
     EXPECT_EQ(out, "lock=1");
 
     ComponentIntrospection lists;
-    lists.events({"index=*", "destTally=*"}).commands({"pressed=pressed"}).setting("lock", lock);
+    kelm_stringlist childCommands;  // a list worked out when asked, as a grid adds its keys'
+    lists.events({"index=*", "destTally=*"})
+        .commands([&childCommands] {
+            kelm_stringlist all;
+            all << "pressed=pressed" << childCommands;
+            return all;
+        })
+        .setting("lock", lock);
     ASSERT_TRUE(lists.answer("return", "_events", out));
     EXPECT_EQ(out, "");  // only where the component says so
     lists.listsByName();
@@ -125,4 +132,7 @@ TEST(Introspection, TheOptionsOfReadingByName) {
     EXPECT_EQ(out, "_events=index=*\ndestTally=*");
     ASSERT_TRUE(lists.answer("return", "_commands", out));
     EXPECT_EQ(out, "_commands=pressed=pressed");
+    childCommands << "text=[value]";
+    ASSERT_TRUE(lists.answer("_commands", "", out));
+    EXPECT_EQ(out, "pressed=pressed\ntext=[value]");
 }
