@@ -63,8 +63,6 @@ public:
 
     // The answer to a parent command, when the table answers it.
     bool answer(const kelm_string& command, const kelm_string& value, kelm_string& out) const;
-    // What return=all answers.
-    kelm_string allSettings() const;
 
 private:
     struct Setting {
@@ -74,6 +72,7 @@ private:
         Reach reach;
     };
 
+    kelm_string allSettings() const;
     kelm_string readByName(const kelm_string& name) const;
 
     Lines events_;    // empty until declared
