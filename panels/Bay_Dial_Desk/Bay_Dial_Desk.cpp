@@ -46,6 +46,7 @@ Bay_Dial_Desk::Bay_Dial_Desk(kelm_client_callback* host, const char* path)
       defaultPin(false),
       numberKeyed(false),
       numberIsPin(false) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "layouts/Bay_Dial_Desk.kelm_ui", kelm_string());
     setSize(1280, 960);
     setSize(ownPanel);
@@ -290,16 +291,7 @@ kelm_string Bay_Dial_Desk::maskedPin() const { return stars(pin.length()); }
 
 // ---- host callbacks without work --------------------------------------------------------------
 
-kelm_string Bay_Dial_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") {
-        return "notify=*";
-    }
-    if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Dial_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Dial_Desk::revertiveCallback(revertiveNotify*) {}
 

@@ -1,6 +1,5 @@
 #include "Bay_Emit_Swap.h"
 
-#include "kelm_config.h"
 #include "kelm_export.h"
 
 namespace {
@@ -32,19 +31,10 @@ struct AllOutputsLook {
 const AllOutputsLook allOutputsLooks[] = {
     {"normal", "NORMAL_ALL_TALLY"}, {"emergency", "ECUT_ALL_TALLY"}, {"bars", "LINEUP_ALL_TALLY"}};
 
-// A setting of the workstation's studio; false, with out untouched, when its node is missing,
-// so that the member keeps its not-configured value.
-bool readStudioSetting(const kelm_string& key, kelm_string& out) {
-    const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
-    kelm_config node("ops_areas." + area + "." + key);
-    if (!node.isValid()) return false;
-    out = node.attr("value");
-    return true;
-}
-
+// A number of the workstation's studio; a setting the studio does not have leaves out as it was.
 void readStudioNumber(const kelm_string& key, int& out) {
     kelm_string text;
-    if (readStudioSetting(key, text)) out = text.toInt();
+    if (kelm_script_helper::readOpsAreaSetting(key, text)) out = text.toInt();
 }
 
 kelm_string outputId(int n) {
@@ -71,6 +61,7 @@ Bay_Emit_Swap::Bay_Emit_Swap(kelm_client_callback* host, const char* path)
       autocueB(-1),
       autocueDest(-1),
       txState(0) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "Bay_Emit_Swap.kelm_ui");
     setSize(1280, 960);
     setSize(ownPanel);
@@ -78,25 +69,25 @@ Bay_Emit_Swap::Bay_Emit_Swap(kelm_client_callback* host, const char* path)
 }
 
 void Bay_Emit_Swap::readSettings() {
-    if (readStudioSetting("HDRouter", routerInstance)) lookupInstance(routerInstance, &routerDevice, nullptr);
-    if (readStudioSetting("OPChangeover", gpiInstance)) lookupInstance(gpiInstance, &gpiDevice, nullptr);
-    if (readStudioSetting("Vis_2x1_OP", outputsText)) {
+    if (readOpsAreaSetting("HDRouter", routerInstance)) lookupInstance(routerInstance, &routerDevice, nullptr);
+    if (readOpsAreaSetting("OPChangeover", gpiInstance)) lookupInstance(gpiInstance, &gpiDevice, nullptr);
+    if (readOpsAreaSetting("Vis_2x1_OP", outputsText)) {
         outputGpis.fromString(outputsText, ',');
         outputCount = outputGpis.count();
     }
     kelm_string text;
-    if (readStudioSetting("Vis_2x1_Tally", text)) tallyGpis.fromString(text, ',');
-    if (readStudioSetting("Vis_2x1_Dests", text)) destinations.fromString(text, ',');
-    readStudioSetting("Vis_2x1_EMRG", emergencyText);
-    readStudioSetting("Vis_2x1_BARS", barsText);
-    readStudioSetting("Vis_2x1_BYPASS", bypassText);
-    readStudioSetting("ONAIR", onAirText);
-    if (readStudioSetting("Aud_Bypass_OP", audioBypassText)) audioBypassGpi = audioBypassText.toInt();
-    readStudioSetting("Aud_Bypass_Tally", audioBypassTallyText);
-    if (readStudioSetting("TX_KEYER_DRN1instance", keyer1Instance)) {
+    if (readOpsAreaSetting("Vis_2x1_Tally", text)) tallyGpis.fromString(text, ',');
+    if (readOpsAreaSetting("Vis_2x1_Dests", text)) destinations.fromString(text, ',');
+    readOpsAreaSetting("Vis_2x1_EMRG", emergencyText);
+    readOpsAreaSetting("Vis_2x1_BARS", barsText);
+    readOpsAreaSetting("Vis_2x1_BYPASS", bypassText);
+    readOpsAreaSetting("ONAIR", onAirText);
+    if (readOpsAreaSetting("Aud_Bypass_OP", audioBypassText)) audioBypassGpi = audioBypassText.toInt();
+    readOpsAreaSetting("Aud_Bypass_Tally", audioBypassTallyText);
+    if (readOpsAreaSetting("TX_KEYER_DRN1instance", keyer1Instance)) {
         lookupInstance(keyer1Instance, &keyer1Device, nullptr);
     }
-    if (readStudioSetting("TX_KEYER_DRN2instance", keyer2Instance)) {
+    if (readOpsAreaSetting("TX_KEYER_DRN2instance", keyer2Instance)) {
         lookupInstance(keyer2Instance, &keyer2Device, nullptr);
     }
     readStudioNumber("TX_KEYER_DRN1gpi", keyer1Gpi);
@@ -172,12 +163,7 @@ void Bay_Emit_Swap::configureTallies() {
     textPut("index", kelm_string(keyer2Gpi), ownPanel, "TALLY_KE2");
 }
 
-kelm_string Bay_Emit_Swap::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") return "notify=*";
-    if (command == "_commands") return "myParam=[value]";
-    return kelm_string();
-}
+kelm_string Bay_Emit_Swap::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Emit_Swap::buttonCallback(buttonNotify* notify) {
     if (notify->panel() != ownPanel) return;

@@ -1,6 +1,5 @@
 #include "Bay_Intercom_Desk.h"
 
-#include "kelm_config.h"
 #include "kelm_export.h"
 
 namespace {
@@ -35,6 +34,7 @@ Bay_Intercom_Desk::Bay_Intercom_Desk(kelm_client_callback* host, const char* pat
       mapping(0),
       page(0),
       currentPage(0) {
+    introspection.events({"notify=*"});
     panelShow(ownPanel, "Bay_Intercom_Desk.kelm_ui");
     setSize(1280, 960);
     setSize(ownPanel);
@@ -42,30 +42,23 @@ Bay_Intercom_Desk::Bay_Intercom_Desk(kelm_client_callback* host, const char* pat
 }
 
 void Bay_Intercom_Desk::setUp() {
-    const kelm_string area = getWorkstationSetting("ops_area");
-    const auto setting = [&area](const char* key) {
-        return kelm_string("%1.%2.%3").arg("ops_areas").arg(area).arg(key);
-    };
-
-    const kelm_config mappingSetting(setting("Delec_Mapping"));
-    if (mappingSetting.isValid()) {
-        mapping = mappingSetting.attr("value").toInt();
+    kelm_string mappingText;
+    if (readOpsAreaSetting("Delec_Mapping", mappingText)) {
+        mapping = mappingText.toInt();
         // The pages' entries lie up to labelEntryBase + pageCount after the mapping: one whose
         // entries an int cannot hold is no mapping.
         if (!boundedSum(mapping, labelEntryBase + pageCount)) {
-            debug("Bay_Intercom_Desk >>>>>> Delec_Mapping %1 has no entries", mappingSetting.attr("value"));
+            debug("Bay_Intercom_Desk >>>>>> Delec_Mapping %1 has no entries", mappingText);
             mapping = 0;
         }
     }
-    const kelm_config intercomSetting(setting("Delec_SFC"));
-    if (intercomSetting.isValid()) {
-        intercomInstance = intercomSetting.attr("value");
+    if (readOpsAreaSetting("Delec_SFC", intercomInstance)) {
         lookupInstance(intercomInstance, &device, nullptr);
     }
-    const kelm_config translatorSetting(setting("Delec_Translator"));
-    if (!translatorSetting.isValid()) {
+    kelm_string translator;
+    if (!readOpsAreaSetting("Delec_Translator", translator)) {
         controlHide(ownPanel, translatorPage);
-    } else if (translatorSetting.attr("value") == "enabled") {
+    } else if (translator == "enabled") {
         controlShow(ownPanel, translatorPage);
     }
 
@@ -136,12 +129,7 @@ void Bay_Intercom_Desk::fillRows(int number, const kelm_stringlist& dests, const
     }
 }
 
-kelm_string Bay_Intercom_Desk::parentCallback(parentNotify* notify) {
-    if (notify->command() == "_events") {
-        return "notify=*";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Intercom_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Intercom_Desk::timerCallback(int id) { timerStop(id); }
 

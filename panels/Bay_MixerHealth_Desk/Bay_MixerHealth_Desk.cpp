@@ -69,6 +69,7 @@ Bay_MixerHealth_Desk::Bay_MixerHealth_Desk(kelm_client_callback* host, const cha
       selectedStatusSlot(0),
       cueSlot(0),
       cueSourceIndex(0) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(mainPanel, mainLayout);
     panelInit(inputPopup, inputLayout);
     panelInit(cuePopup, cueLayout);
@@ -262,16 +263,7 @@ void Bay_MixerHealth_Desk::showCueSource(int slot, const kelm_string& text) {
     }
 }
 
-kelm_string Bay_MixerHealth_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") {
-        return "notify=*";
-    }
-    if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
+kelm_string Bay_MixerHealth_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_MixerHealth_Desk::timerCallback(int id) { timerStop(id); }
 

@@ -1,6 +1,5 @@
 #include "Bay_Mosaic_Desk.h"
 
-#include "kelm_config.h"
 #include "kelm_export.h"
 #include "kelm_multiviewer_labels.h"
 
@@ -19,18 +18,6 @@ const char* const unset = "-1";
 
 kelm_string tileId(int n) { return kelm_string("MV_%1").arg(n); }
 
-// Reads an ops-area setting only when its node exists, so a missing one keeps the default;
-// false when it is missing.
-bool readOpsAreaSetting(const char* key, kelm_string& member) {
-    const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
-    const kelm_config node(kelm_string("ops_areas.%1.%2").arg(area).arg(key));
-    if (!node.isValid()) {
-        return false;
-    }
-    member = node.attr("value");
-    return true;
-}
-
 }  // namespace
 
 Bay_Mosaic_Desk::Bay_Mosaic_Desk(kelm_client_callback* host, const char* path)
@@ -43,6 +30,8 @@ Bay_Mosaic_Desk::Bay_Mosaic_Desk(kelm_client_callback* host, const char* path)
       group(-1),
       selectedTile(-1),
       selectedSlot(0) {
+    // The screen has no parameter of its own to report.
+    introspection.events({"notify=*"}).setting("myParam", [] { return kelm_string(); });
     panelShow(ownPanel, "Bay_Mosaic_Desk.kelm_ui", kelm_string());
     setSize(1280, 960);
     setSize(ownPanel);
@@ -185,17 +174,7 @@ void Bay_Mosaic_Desk::buttonCallback(buttonNotify* notify) {
     }
 }
 
-kelm_string Bay_Mosaic_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "return" && notify->value() == "all") {
-        // The screen has no parameter of its own to report.
-        return kelm_string("myParam=%1").arg(kelm_string());
-    }
-    if (command == "_events") {
-        return "notify=*";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Mosaic_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Mosaic_Desk::revertiveCallback(revertiveNotify*) {}
 

@@ -19,20 +19,6 @@ const char* const noHomeGroup = "!!!";
 // The workstation's destgroup setting counts destination pages from this number.
 const int destPageBase = 1000;
 
-// A key of the studio's ops area; false when the studio does not have it at all.
-bool opsAreaSetting(const kelm_string& key, kelm_string& value) {
-    const kelm_string area = kelm_script_helper::getWorkstationSetting("ops_area");
-    if (area.isEmpty()) {
-        return false;
-    }
-    kelm_config setting("ops_areas." + area + "." + key);
-    if (!setting.isValid()) {
-        return false;
-    }
-    value = setting.attr("value");
-    return true;
-}
-
 }  // namespace
 
 Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
@@ -53,6 +39,7 @@ Bay_Routing_Desk::Bay_Routing_Desk(kelm_client_callback* host, const char* path)
       assignMode(false),
       azListShown(false),
       remoteSourcesEnabled(false) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(mainPanel, "Bay_Routing_Desk.kelm_ui", "");
     panelInit(highwayPanel, "Core_OS_Highway_MRM.kelm_ui", "");
     setSize(1280, 960);
@@ -77,14 +64,14 @@ void Bay_Routing_Desk::startUp() {
     showDestinationPage();
 
     kelm_string room;
-    if (opsAreaSetting("Delec_Room", room)) {
+    if (readOpsAreaSetting("Delec_Room", room)) {
         put("room", room, "COMMS");
     } else {
         controlHide(mainPanel, "COMMS");
     }
 
     kelm_string remoteSources;
-    if (!opsAreaSetting("MRMSOURCES", remoteSources)) {
+    if (!readOpsAreaSetting("MRMSOURCES", remoteSources)) {
         controlHide(mainPanel, "MRMSOURCES");
     } else if (remoteSources == "1") {
         controlShow(mainPanel, "MRMSOURCES");
@@ -142,16 +129,7 @@ void Bay_Routing_Desk::showHomeGroup() {
     homeMode = true;
 }
 
-kelm_string Bay_Routing_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") {
-        return "notify=*";
-    }
-    if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Routing_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Routing_Desk::timerCallback(int id) { timerStop(id); }
 

@@ -20,6 +20,7 @@ kelm_string adjustment(int number) { return kelm_string("%1_%2").arg("ADJUST").a
 }  // namespace
 
 Bay_Tint_Desk::Bay_Tint_Desk(kelm_client_callback* host, const char* path) : kelm_script_helper(host, path) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "Bay_Tint_Desk.kelm_ui");
     setSize(1280, 1024);
     setSize(ownPanel);
@@ -96,16 +97,7 @@ void Bay_Tint_Desk::resetAdjustment(int number) {
     infoWrite(device, kelm_string(value), slot, false);
 }
 
-kelm_string Bay_Tint_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") {
-        return "notify=*";
-    }
-    if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
+kelm_string Bay_Tint_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_Tint_Desk::timerCallback(int id) { timerStop(id); }
 

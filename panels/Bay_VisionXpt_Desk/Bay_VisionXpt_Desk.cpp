@@ -24,6 +24,7 @@ Bay_VisionXpt_Desk::Bay_VisionXpt_Desk(kelm_client_callback* host, const char* p
       lockState(0),
       sourceGroup(0),
       destGroup(0) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "Bay_VisionXpt_Desk.kelm_ui");
     setSize(1280, 1024);
     setSize(ownPanel);
@@ -54,12 +55,7 @@ void Bay_VisionXpt_Desk::configureChildren() {
     pickers.configurePickers();
 }
 
-kelm_string Bay_VisionXpt_Desk::parentCallback(parentNotify* notify) {
-    const kelm_string command = notify->command();
-    if (command == "_events") return "notify=*";
-    if (command == "_commands") return "myParam=[value]";
-    return kelm_string();
-}
+kelm_string Bay_VisionXpt_Desk::parentCallback(parentNotify*) { return kelm_string(); }
 
 void Bay_VisionXpt_Desk::buttonCallback(buttonNotify* notify) {
     if (notify->panel() != ownPanel) return;

@@ -1,6 +1,5 @@
 #include "Vision_Chain_Desk.h"
 
-#include "kelm_config.h"
 #include "kelm_export.h"
 #include "kelm_tv_network.h"
 
@@ -43,14 +42,13 @@ void Vision_Chain_Desk::loadScreen() {
     lookupInstance(switcherInstance, &switcherDevice, &offset);
     lookupInstance(combinerInstance, &combinerDevice, &offset);
 
-    const kelm_string area = getWorkstationSetting("ops_area");
-    const kelm_config location(kelm_string("ops_areas.%1.%2").arg(area).arg("TVPEL_Location"));
-    if (!location.isValid()) {
+    kelm_string location;
+    if (!readOpsAreaSetting("TVPEL_Location", location)) {
         // A workstation that belongs to no location has nothing to switch: leave it blank.
         panelDestroy(ownPanel);
         return;
     }
-    locationNumber = location.attr("value").toInt();
+    locationNumber = location.toInt();
     locationList = configList(locationNode(kelm_string(locationNumber)));
     locationName = locationEntry("Name");
     textPut("text", locationName, ownPanel, "LOCATION");

@@ -37,6 +37,7 @@ MixerRouteScreen::MixerRouteScreen(kelm_client_callback* host, const char* path,
       dest(0),
       selectedStrip(-1),
       destTally(0) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, variant.layout);
     setSize(1280, 960);
     setSize(ownPanel);
@@ -192,10 +193,6 @@ kelm_string MixerRouteScreen::parentCallback(parentNotify* notify) {
         if (value != instance) {
             instance = value;
         }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }

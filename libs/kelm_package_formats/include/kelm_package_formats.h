@@ -36,9 +36,9 @@ private:
     kelm_string text_;
 };
 
-// A text for a quoted host-command argument: an apostrophe would end the argument early, so it
-// becomes '`'.
-kelm_string withoutQuotes(const kelm_string& text);
+// A text for a quoted host-command argument: an apostrophe would end the argument early, so each
+// one becomes a backquote ('`').
+kelm_string apostrophesToBackquotes(const kelm_string& text);
 
 // ---------------------------------------------------------------------------------------------
 // PackageLevels: the package editor's working copy of a BundleTierList. It has no items until the

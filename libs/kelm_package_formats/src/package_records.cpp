@@ -16,13 +16,13 @@ kelm_string PackageTitleRecord::endDateWithBlanks() const {
     return date.replace('-', ' ');
 }
 
-kelm_string withoutQuotes(const kelm_string& text) {
+kelm_string apostrophesToBackquotes(const kelm_string& text) {
     kelm_string clean = text;
     return clean.replace('\'', '`');
 }
 
 kelm_string PackageTitleRecord::cleanField(const kelm_string& text) {
-    kelm_string clean = withoutQuotes(text);
+    kelm_string clean = apostrophesToBackquotes(text);
     return clean.replace('|', '/');
 }
 

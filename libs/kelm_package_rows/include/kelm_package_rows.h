@@ -60,7 +60,6 @@ private:
     void showDirection();
     void showSelected(bool selected);
     void colour(const char* control, const char* background, const char* text);
-    kelm_string settings() const;
 
     const PackageRowLook& look_;
     kelm_string packageInstance_;

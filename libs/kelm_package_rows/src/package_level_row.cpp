@@ -43,6 +43,21 @@ PackageLevelRow::PackageLevelRow(kelm_client_callback* host, const char* path, c
       routerDevice_(-1),
       readOnly_(false),
       currentIndex_(-1) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", packageInstance_)
+        .setting("direction", direction_)
+        .setting("level", level_)
+        .setting("leveltext", levelCaption_)
+        .setting("slot", packageSlot_)
+        .setting("deviceinstance", routerInstance_)
+        .settingLines([this] {
+            kelm_stringlist lines;
+            rowSettings(lines);
+            return lines;
+        })
+        .setting("readonly", [this] { return kelm_string(readOnly_ ? 1 : 0); })
+        .setting("myParam", [] { return kelm_string(); }, ComponentIntrospection::byName);
     panelShow(ownPanel, look_.layoutFile);
     showSelected(false);
 }
@@ -65,9 +80,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        if (value != packageInstance_) {
-            packageInstance_ = value;
-            packageDevice_ = lookupDevice(packageInstance_);
+        if (storeInstance(value, packageInstance_, packageDevice_)) {
             timerStart(registerTimer, registerDelay);
         }
     } else if (command == "level") {
@@ -95,9 +108,7 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
             textPut("text", levelCaption_, ownPanel, captionControl);
         }
     } else if (command == "deviceinstance") {
-        if (value != routerInstance_) {
-            routerInstance_ = value;
-            routerDevice_ = lookupDevice(routerInstance_);
+        if (storeInstance(value, routerInstance_, routerDevice_)) {
             trace("%1:: deviceinstance=%2 device=%3", routerInstance_, kelm_string(routerDevice_));
         }
     } else if (command == "readonly") {
@@ -113,34 +124,10 @@ kelm_string PackageLevelRow::parentCallback(parentNotify* notify) {
     } else if (command == "levelselected") {
         trace("%1:: levelselected=%2", value);
         showSelected(value == levelCaption_);
-    } else if (command == "return") {
-        if (value == "all") {
-            return settings();
-        }
-        if (value == "myParam") {
-            return "myParam=";
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     } else {
         rowParameter(command, value);
     }
     return kelm_string();
-}
-
-kelm_string PackageLevelRow::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(packageInstance_);
-    lines << kelm_string("direction=%1").arg(direction_);
-    lines << kelm_string("level=%1").arg(level_);
-    lines << kelm_string("leveltext=%1").arg(levelCaption_);
-    lines << kelm_string("slot=%1").arg(packageSlot_);
-    lines << kelm_string("deviceinstance=%1").arg(routerInstance_);
-    rowSettings(lines);
-    lines << kelm_string("readonly=%1").arg(readOnly_ ? 1 : 0);
-    return lines.toString('\n');
 }
 
 void PackageLevelRow::timerCallback(int id) {

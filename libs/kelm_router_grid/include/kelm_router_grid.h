@@ -59,7 +59,10 @@ public:
     // Sets the defaults and starts the timer that shows "default.kelm_ui" 100 ms later.
     ButtonGridCore(kelm_script_helper& owner, ButtonGridOptions options);
 
-    // A command of the enclosing panel; returns the answer (empty for all but the queries).
+    // Fills the owner's introspection table (its constructor calls this): the grid's lists and
+    // its first key's, the settings, and return=buttonGridCount.
+    void declareQueries(ComponentIntrospection& table);
+    // A command of the enclosing panel (the table answers the queries); the answer is empty.
     // Commands the grid does not handle itself are given to every key.
     kelm_string parentCommand(parentNotify* command);
     // An event of the grid's panel: passed up, and an "index" moves the selection.
@@ -90,7 +93,6 @@ private:
     void sendButtonIndexes(const kelm_string& map);
     void sendDeviceIndexes(const kelm_string& map);
     void toEveryKey(const kelm_string& param, const kelm_string& value);
-    kelm_string answerReturn(const kelm_string& query);
     kelm_stringlist settings();
 
     kelm_script_helper& owner_;

@@ -8,13 +8,19 @@ const char* const settingsSeparator = "---------------------------";
 // A page's device map lies this many entries after its map.
 const int deviceMapDistance = 100;
 
-kelm_string joinLines(const kelm_stringlist& lines) { return lines.toString('\n'); }
-
 }  // namespace
 
 ButtonGridCore::ButtonGridCore(kelm_script_helper& owner, ButtonGridOptions options)
     : owner_(owner), options_(std::move(options)) {
     owner_.timerStart(showDefaultTimer, 100);
+}
+
+void ButtonGridCore::declareQueries(ComponentIntrospection& table) {
+    table.events([this] { return gridEventsAndCommands(owner_, "_events"); })
+        .commands([this] { return gridEventsAndCommands(owner_, "_commands"); })
+        .listsByName()
+        .settingLines([this] { return settings(); })
+        .setting("buttonGridCount", [this] { return kelm_string(keys_.count()); }, ComponentIntrospection::byName);
 }
 
 void ButtonGridCore::debug(const kelm_string& format, const kelm_string& a1, const kelm_string& a2,
@@ -76,25 +82,8 @@ kelm_string ButtonGridCore::parentCommand(parentNotify* command) {
         toEveryKey("selectedIndex", value);
     } else if (lowerName == "passfullmap") {
         passFullMap_ = value.lower() == "true";
-    } else if (name == "return") {
-        return answerReturn(value);
-    } else if (name == "_events" || name == "_commands") {
-        return joinLines(gridEventsAndCommands(owner_, name));
     } else {
         toEveryKey(name, value);
-    }
-    return kelm_string();
-}
-
-kelm_string ButtonGridCore::answerReturn(const kelm_string& query) {
-    if (query == "all") {
-        return joinLines(settings());
-    }
-    if (query == "buttonGridCount") {
-        return kelm_string("%1=%2").arg("buttonGridCount").arg(keys_.count());
-    }
-    if (query == "_events" || query == "_commands") {
-        return kelm_string("%1=%2").arg(query).arg(joinLines(gridEventsAndCommands(owner_, query)));
     }
     return kelm_string();
 }

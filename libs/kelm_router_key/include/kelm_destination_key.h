@@ -149,7 +149,6 @@ private:
     void setInstance(const kelm_string& value);
     void setDestination(const kelm_string& value);
     void setSelectedIndex(int value);
-    kelm_string answerReturn(const kelm_string& query) const;
     kelm_stringlist settings() const;
 
     void registerDestination();

@@ -6,17 +6,8 @@ namespace {
 
 const char* const settingsSeparator = "---------------------------";
 const char* const noInstanceName = "instance|not|set";
-const char* const commandList[] = {"buttonIndex=[value]", "selectedIndex=[value]", "pressed=pressed"};
 
 const int neverSelected = -2;
-
-kelm_string commands() {
-    kelm_stringlist list;
-    for (const char* line : commandList) {
-        list << line;
-    }
-    return list.toString('\n');
-}
 
 kelm_string number(int value) { return kelm_string(value); }
 
@@ -50,7 +41,12 @@ DestinationKey::DestinationKey(kelm_client_callback* host, const char* path, Des
       highwayDevice(-1),
       changedDevice(-1),
       highwayValue(0),
-      changedValue(0) {}
+      changedValue(0) {
+    introspection.events(options.events)
+        .commands({"buttonIndex=[value]", "selectedIndex=[value]", "pressed=pressed"})
+        .listsByName()
+        .settingLines([this] { return settings(); });
+}
 
 void DestinationKey::showLayout() {
     panelDestroy(ownPanel);
@@ -69,15 +65,6 @@ kelm_string DestinationKey::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return answerReturn(value);
-    }
-    if (command == "_events") {
-        return options.events.toString('\n');
-    }
-    if (command == "_commands") {
-        return commands();
-    }
     if (command == "layout") {
         if (value != layout && applyLayout(ownPanel, layout, *this, notify)) {
             timerStart(restyleTimer, 1);
@@ -101,15 +88,9 @@ bool DestinationKey::commonParameter(const kelm_string& command, const kelm_stri
             setInstance(value);
         }
     } else if (command == "HwyMgrinstance") {
-        if (value != highwayInstance) {
-            highwayInstance = value;
-            highwayDevice = lookupDevice(value);
-        }
+        storeInstance(value, highwayInstance, highwayDevice);
     } else if (command == "Changedinstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(value);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "ParkSource") {
         parkSource = value.toInt();
     } else if (command == "ParkSource2") {
@@ -139,16 +120,12 @@ bool DestinationKey::packageParameter(const kelm_string& command, const kelm_str
             keyDebug(":: >>>>>>> C/F Queue instance is %1", value);
         }
     } else if (command == "ScePkgInstance") {
-        if (value != sourcePackageInstance) {
-            sourcePackageInstance = value;
-            sourcePackageDevice = lookupDevice(value);
+        if (storeInstance(value, sourcePackageInstance, sourcePackageDevice)) {
             sourcePackageNamed(value);
             keyDebug(":: >>>>>>> Sce Pkg Device number is %1", number(sourcePackageDevice));
         }
     } else if (command == "DestPkgInstance") {
-        if (value != destPackageInstance) {
-            destPackageInstance = value;
-            destPackageDevice = lookupDevice(value);
+        if (storeInstance(value, destPackageInstance, destPackageDevice)) {
             keyDebug(":: >>>>>>> Dest Pkg Device number is %1", number(destPackageDevice));
         }
     } else {
@@ -219,19 +196,6 @@ void DestinationKey::setDestination(const kelm_string& value) {
 void DestinationKey::setSelectedIndex(int value) {
     selectedIndex = value;
     textPut("statesheet", destStatesheet(selectedIndex == destination && selectedIndex > 0), ownPanel, keyControl);
-}
-
-kelm_string DestinationKey::answerReturn(const kelm_string& query) const {
-    if (query == "all") {
-        return settings().toString('\n');
-    }
-    if (query == "_events") {
-        return kelm_string("%1=%2").arg(query).arg(options.events.toString('\n'));
-    }
-    if (query == "_commands") {
-        return kelm_string("%1=%2").arg(query).arg(commands());
-    }
-    return kelm_string();
 }
 
 kelm_stringlist DestinationKey::settings() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kelm_client_callback.h"
+#include "kelm_introspection.h"
 #include "kelm_records.h"
 #include "kelm_string.h"
 
@@ -120,7 +121,8 @@ public:
     virtual void buttonCallback(buttonNotify* notify) = 0;
     // A revertive of a device range the component registered for.
     virtual void revertiveCallback(revertiveNotify* notify) = 0;
-    // A command from the enclosing panel; the answer goes back to the panel (empty: none).
+    // A command from the enclosing panel; the answer goes back to the panel (empty: none). The
+    // queries that the component's introspection table answers never come here.
     virtual kelm_string parentCallback(parentNotify* notify) = 0;
     // A host message that no component uses.
     virtual void extraCallback(void** data);
@@ -195,6 +197,9 @@ public:
     bool lookupInstance(const kelm_string& instance, int* device, int* offset);
     // The device of an instance; 0 when the host does not know it (or without host).
     int lookupDevice(const kelm_string& instance);
+    // An instance parameter from the parent: a value that differs from the stored name is stored
+    // and its device looked up (lookupDevice); true then, false when the name is the same.
+    bool storeInstance(const kelm_string& value, kelm_string& stored, int& device);
     // SS: the device, slot (base plus offset), type ('G' GPI, 'R' router, 'I' infodriver) and
     // text of an instance's parameter. False without host or reply (text then unchanged).
     bool lookupSlot(const kelm_string& instance, const kelm_string& param, kelm_string& text,
@@ -226,6 +231,9 @@ public:
     // The "value" attribute of ops_areas.<this workstation's ops_area>.<key>; empty when the
     // workstation has no ops area or the node is missing.
     static kelm_string getOpsAreaSetting(const kelm_string& key);
+    // The same into value when the workstation has an ops area and the node is there: true then;
+    // false, with value untouched, otherwise (so a setting the site leaves out keeps a default).
+    static bool readOpsAreaSetting(const kelm_string& key, kelm_string& value);
 
     // ---- Debug output (the Windows debug output; nothing is added to the text) ---------------
     // Fills %1 to %9 of format with a1 to a9 in turn.
@@ -246,6 +254,9 @@ protected:
     kelm_client_callback* host;
     kelm_string path;
     bool alarmMode;
+    // The component's events, commands and settings, declared in its constructor; the library
+    // answers _events, _commands and return from it before parentCallback is called.
+    ComponentIntrospection introspection;
 
 private:
     intptr_t dispatch(void* data, int type);

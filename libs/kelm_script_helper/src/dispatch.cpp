@@ -78,7 +78,8 @@ intptr_t kelm_script_helper::dispatch(void* data, int type) {
 intptr_t kelm_script_helper::answerParent(const char* text) {
     const commandRecord record(text);
     parentNotify notify(&record);
-    const kelm_string answer = parentCallback(&notify);
+    kelm_string answer;
+    if (!introspection.answer(notify.command(), notify.value(), answer)) answer = parentCallback(&notify);
     if (answer.isEmpty()) return 0;
     // The host reads the answer and hands it back with type 5, where it is freed with delete[].
     char* buffer = new char[static_cast<size_t>(answer.length()) + 1];

@@ -19,6 +19,13 @@ int kelm_script_helper::lookupDevice(const kelm_string& instance) {
     return device;
 }
 
+bool kelm_script_helper::storeInstance(const kelm_string& value, kelm_string& stored, int& device) {
+    if (value == stored) return false;
+    stored = value;
+    device = lookupDevice(stored);
+    return true;
+}
+
 bool kelm_script_helper::lookupInstance(const kelm_string& instance, int* device, int* offset) {
     clear(device);
     clear(offset);

@@ -81,9 +81,18 @@ kelm_string kelm_script_helper::getObjectSetting(const kelm_string& object, cons
 }
 
 kelm_string kelm_script_helper::getOpsAreaSetting(const kelm_string& key) {
+    kelm_string value;
+    readOpsAreaSetting(key, value);
+    return value;
+}
+
+bool kelm_script_helper::readOpsAreaSetting(const kelm_string& key, kelm_string& value) {
     const kelm_string area = getWorkstationSetting("ops_area");
-    if (area.isEmpty()) return kelm_string();
-    return kelm_config("ops_areas." + area + "." + key).attr("value");
+    if (area.isEmpty()) return false;
+    const kelm_config node("ops_areas." + area + "." + key);
+    if (!node.isValid()) return false;
+    value = node.attr("value");
+    return true;
 }
 
 void kelm_script_helper::debug(const kelm_string& format, const kelm_string& a1, const kelm_string& a2,

@@ -65,6 +65,23 @@ TEST(Lookups, InstanceLookupReadsDeviceAndOffset) {
     EXPECT_TRUE(host.outstanding.empty());
 }
 
+TEST(Lookups, AnInstanceParameterIsLookedUpOnlyWhenItChanges) {
+    RecordingHost host;
+    RecordingComponent component(&host, "");
+    host.textReplies["SD 'rtr'"] = "17 0";
+    kelm_string stored;
+    int device = -1;
+    EXPECT_TRUE(component.storeInstance("rtr", stored, device));
+    EXPECT_EQ(stored, "rtr");
+    EXPECT_EQ(device, 17);
+    device = 5;
+    EXPECT_FALSE(component.storeInstance("rtr", stored, device));
+    EXPECT_EQ(device, 5);
+    EXPECT_TRUE(component.storeInstance("gone", stored, device));
+    EXPECT_EQ(device, 0);
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"SD 'rtr'", "SD 'gone'"}));
+}
+
 TEST(Lookups, SlotLookupReadsDeviceSlotTypeAndText) {
     struct Case { const char* reply; int device; int slot; char type; const char* text; };
     const Case cases[] = {

@@ -92,12 +92,21 @@ TEST_F(TreeSettings, ReadTheFirstMatchingChild) {
     EXPECT_EQ(kelm_script_helper::getObjectSetting("nothing", "Index_001"), "");
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "12");
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("missing"), "");
+    kelm_string kept = "default";
+    EXPECT_TRUE(kelm_script_helper::readOpsAreaSetting("MRMSOURCES", kept));
+    EXPECT_EQ(kept, "12");
+    kept = "default";
+    EXPECT_FALSE(kelm_script_helper::readOpsAreaSetting("missing", kept));
+    EXPECT_EQ(kept, "default");
 
     environment().set("ZD_WORKSTATION", "4");  // an ops area without a node
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
+    EXPECT_FALSE(kelm_script_helper::readOpsAreaSetting("MRMSOURCES", kept));
     environment().set("ZD_WORKSTATION", "99");
     EXPECT_EQ(kelm_script_helper::getWorkstationSetting("ops_area"), "");
     EXPECT_EQ(kelm_script_helper::getOpsAreaSetting("MRMSOURCES"), "");
+    EXPECT_FALSE(kelm_script_helper::readOpsAreaSetting("MRMSOURCES", kept));
+    EXPECT_EQ(kept, "default");
 }
 
 TEST(Debug, FillsPlaceholdersAndAddsNothing) {

@@ -1,5 +1,6 @@
 // The GPI router screen with stub pickers and GPI views, the real take component and trace bar.
 // The router's database 4 (sources) and 5 (destinations) hold "<unused>,<GPI device>,<contact>".
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -8,8 +9,10 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
+using panel_host::testing::tp;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -19,11 +22,8 @@ using ::testing::Not;
 const char* const folder = "Bay_ContactXpt_Desk";
 const int gpiRouter = 14;
 
-std::string tp(const std::string& text, const std::string& control) { return "TP '" + text + "' '1' '" + control + "'"; }
-
 SiteBuilder studio() {
-    SiteBuilder site;
-    site.workstation(5).workstationSetting(5, "ops_area", "ST3").config("ops_areas.ST3.GPIRouter", {{"value", "gpirtr"}});
+    DeskSite site(5, "ST3", {{"GPIRouter", "gpirtr"}});
     site.instance("gpirtr", gpiRouter);
     site.router(gpiRouter, 8, 8);
     site.name(gpiRouter, 2, 0, "PARK").name(gpiRouter, 2, 5, "Fader 5 start").name(gpiRouter, 3, 3, "VTR 3 play");
@@ -139,9 +139,7 @@ TEST(BayContactXptDesk, DestinationTallyAndGroup) {
 }
 
 TEST(BayContactXptDesk, WithoutRouterAndForeignInput) {
-    SiteBuilder site;
-    site.workstation(5).workstationSetting(5, "ops_area", "ST3");
-    TestHost host(site.build());
+    TestHost host(DeskSite(5, "ST3").build());
     Component& desk = host.create(KELM_PLUGIN_PATH, folder);
     EXPECT_THAT(desk.debug(), Contains("Bay_ContactXpt_Desk >>>>>> Rtr Instance=, RtrDev=0"));
     EXPECT_THAT(desk.sent(), Contains(tp("instance=", "TAKE")));

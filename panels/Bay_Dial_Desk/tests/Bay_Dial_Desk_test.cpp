@@ -1,5 +1,6 @@
 // The studio ISDN page driven as an operator and its children drive it: codec buttons reporting
 // the codec picked, the phone book reporting keyed and listed numbers, and the call keys.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -30,15 +32,13 @@ SlotEntry slotOf(int device, int slot) {
 
 // Two codecs of one model on a studio workstation; the model's Control parameter takes the call
 // commands and Number the number to dial.
-SiteBuilder isdnSite(const std::string& prefixes, const std::string& defaultPin) {
-    SiteBuilder site;
-    site.workstation(2).workstationSetting(2, "ops_area", "STUDIO1");
-    site.config("ops_areas.STUDIO1.ISDN_Codecs", {{"value", "isdnA,isdnB"}});
+DeskSite isdnSite(const std::string& prefixes, const std::string& defaultPin) {
+    DeskSite site(2, "STUDIO1", {{"ISDN_Codecs", "isdnA,isdnB"}});
     if (!prefixes.empty()) {
-        site.config("ops_areas.STUDIO1.ISDN_Prefix", {{"value", prefixes}});
+        site.areaSetting("ISDN_Prefix", prefixes);
     }
     if (!defaultPin.empty()) {
-        site.config("ops_areas.STUDIO1.Default_ISDN_PIN", {{"value", defaultPin}});
+        site.areaSetting("Default_ISDN_PIN", defaultPin);
     }
     site.config("instances.isdnA", {{"number", "0207 111"}, {"alt_id", "ISDN A"}, {"type", "Zephyr"}});
     site.config("instances.isdnB", {{"number", "0207 222"}, {"alt_id", "ISDN B"}, {"type", "Zephyr"}});
@@ -257,8 +257,8 @@ TEST(BayDialDeskCallKeys, HangupAndAnswerWriteTheModelsValues) {
 }
 
 TEST(BayDialDeskCallKeys, NothingIsWrittenWithoutTheCodecsSlots) {
-    SiteBuilder site = isdnSite("", "9876");
-    site.config("ops_areas.STUDIO1.ISDN_Codecs", {{"value", "bare"}});
+    DeskSite site = isdnSite("", "9876");
+    site.areaSetting("ISDN_Codecs", "bare");
     Desk desk(site);
     Component& screen = *desk.screen;
     desk.fromChild("DATABASE", "Dnumber=0161999");

@@ -1,6 +1,7 @@
 // The output changeover screen on a studio with an HD router, a changeover GPI card, two keyers
 // and an autocue destination. The output changeovers are the real components; the GPI tallies
 // are recording stubs.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -11,8 +12,10 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
+using panel_host::testing::tp;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -38,9 +41,8 @@ Settings fullStudio() {
 }
 
 Site studioSite(const Settings& settings, int onAir = 0) {
-    SiteBuilder site;
-    site.workstation(3).workstationSetting(3, "ops_area", "ST1");
-    for (const auto& [key, value] : settings) site.config("ops_areas.ST1." + key, {{"value", value}});
+    DeskSite site(3, "ST1");
+    for (const auto& [key, value] : settings) site.areaSetting(key, value);
     site.instance("hdrtr", router)
         .instance("cogpi", gpiCard)
         .instance("key1", keyer1)
@@ -48,10 +50,6 @@ Site studioSite(const Settings& settings, int onAir = 0) {
         .router(router, 48, 48)
         .gpi(gpiCard, onAirGpi, onAir);
     return site.build();
-}
-
-std::string tp(const std::string& param, const std::string& control) {
-    return "TP '" + param + "' '1' '" + control + "'";
 }
 
 Component& screen(TestHost& host) {

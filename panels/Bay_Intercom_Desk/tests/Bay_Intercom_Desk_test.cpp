@@ -1,5 +1,6 @@
 // The studio intercom screen with its real rows and translator grid: pages are filled from the
 // intercom device's database 8 entries page + mapping + 1000 (outputs) and + 3000 (labels).
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -26,11 +28,11 @@ struct Studio {
 };
 
 SiteBuilder studio(const Studio& s) {
-    SiteBuilder site;
-    site.workstation(2).workstationSetting(2, "ops_area", "ST1").instance("sfc_st1", intercom);
-    if (s.mapping) site.config("ops_areas.ST1.Delec_Mapping", {{"value", *s.mapping}});
-    if (s.intercomInstance) site.config("ops_areas.ST1.Delec_SFC", {{"value", *s.intercomInstance}});
-    if (s.translator) site.config("ops_areas.ST1.Delec_Translator", {{"value", *s.translator}});
+    DeskSite site(2, "ST1");
+    site.instance("sfc_st1", intercom);
+    if (s.mapping) site.areaSetting("Delec_Mapping", *s.mapping);
+    if (s.intercomInstance) site.areaSetting("Delec_SFC", *s.intercomInstance);
+    if (s.translator) site.areaSetting("Delec_Translator", *s.translator);
     return site;
 }
 

@@ -1,4 +1,5 @@
 // The audio desk status screen with its real input strips and a stub cue source list.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -20,11 +22,8 @@ const int desk = 30;
 
 // Twelve inputs; the fifth has no status slot. Input n has status slot 1000 + n.
 SiteBuilder deskSite() {
-    SiteBuilder site;
-    site.workstation(7)
-        .workstationSetting(7, "ops_area", "StudioA")
-        .config("ops_areas.StudioA.Studer", {{"value", "desk"}})
-        .instance("desk", desk)
+    DeskSite site(7, "StudioA", {{"Studer", "desk"}});
+    site.instance("desk", desk)
         .name(desk, 8, 1001, "101,102,103,104,105,106,107,108,109,110,111,112")
         .name(desk, 8, 1002, "1001,1002,1003,1004,0,1006,1007,1008,1009,1010,1011,1012")
         .name(desk, 8, 1003, "PRES,!!!,-1,,X")

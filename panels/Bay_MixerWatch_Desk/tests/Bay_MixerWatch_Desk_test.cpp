@@ -1,4 +1,5 @@
 // The audio monitoring screen: the shared desk page, fixed on the first monitoring group.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -18,11 +20,8 @@ const char* const folder = "Bay_MixerWatch_Desk";
 const int desk = 30;
 
 SiteBuilder deskSite() {
-    SiteBuilder site;
-    site.workstation(7)
-        .workstationSetting(7, "ops_area", "StudioA")
-        .config("ops_areas.StudioA.Studer", {{"value", "desk"}})
-        .instance("desk", desk)
+    DeskSite site(7, "StudioA", {{"Studer", "desk"}});
+    site.instance("desk", desk)
         .name(desk, 8, 1501, "31,32")
         .name(desk, 8, 1601, "1,2")
         .name(desk, 8, 1701, "8,9")

@@ -1,4 +1,5 @@
 // The audio router screen with its real take, gain trim and output strips, and stub pickers.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -7,8 +8,10 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
+using panel_host::testing::tp;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -20,11 +23,8 @@ const int desk = 30;
 
 // Group 1 fills three strips, group 2 two (with a gap).
 SiteBuilder deskSite() {
-    SiteBuilder site;
-    site.workstation(7)
-        .workstationSetting(7, "ops_area", "StudioA")
-        .config("ops_areas.StudioA.Studer", {{"value", "desk"}})
-        .instance("desk", desk)
+    DeskSite site(7, "StudioA", {{"Studer", "desk"}});
+    site.instance("desk", desk)
         .name(desk, 8, 1011, "12,14,16")
         .name(desk, 8, 1111, "1,2,1")
         .name(desk, 8, 1211, "5,6,7")
@@ -32,10 +32,6 @@ SiteBuilder deskSite() {
         .name(desk, 8, 1112, "2,2,2")
         .name(desk, 8, 1212, "1,2,3");
     return site;
-}
-
-std::string tp(const std::string& param, const std::string& control) {
-    return "TP '" + param + "' '1' '" + control + "'";
 }
 
 TEST(MixerXptDesk, StartUpAimsTheChildrenAtTheDeskAndReleasesTheFirstGroups) {

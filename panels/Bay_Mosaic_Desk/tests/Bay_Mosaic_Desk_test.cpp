@@ -1,5 +1,6 @@
 // The studio multiviewer page driven as its group selector, its tiles and an operator drive it:
 // pages laid onto the tiles, a tile pressed, temporary labels typed, assigned and cleared.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -23,13 +25,12 @@ const int combiner = 82;
 
 // A studio whose page 0 holds the inputs 5, 6, (none) and 7 and page 1 input 9.
 SiteBuilder mosaicSite(const std::vector<std::string>& missing = {}) {
-    SiteBuilder site;
-    site.workstation(2).workstationSetting(2, "ops_area", "STUDIO1");
+    DeskSite site(2, "STUDIO1");
     const std::vector<std::pair<std::string, std::string>> settings = {
         {"HDRouter", "hdrtr"}, {"umdinstance", "umd"}, {"labelsinstance", "mvlabels"}, {"OSRouter", "osrtr"}};
     for (const auto& [key, value] : settings) {
         if (std::find(missing.begin(), missing.end(), key) == missing.end()) {
-            site.config("ops_areas.STUDIO1." + key, {{"value", value}});
+            site.areaSetting(key, value);
         }
     }
     site.instance("mvlabels", labels).instance("hdrtr", hdRouter).instance("osrtr", combiner).instance("umd", 83);

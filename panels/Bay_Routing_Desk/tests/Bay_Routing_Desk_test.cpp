@@ -2,6 +2,7 @@
 // stubs in the layout already), a studio router, the main router, the title and queue control
 // infodrivers, and workstation 7 in ops area Q7.
 #include "panel_host/group_selector.h"
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -35,7 +37,7 @@ struct SiteOptions {
 };
 
 Site studio(const SiteOptions& o = {}) {
-    SiteBuilder site;
+    DeskSite site(7, "Q7");
     site.router(studioRouter, 4096, 1024)
         .router(mainRouter, 512, 512)
         .instance("Q7_Rtr_Combiner", studioRouter)
@@ -50,9 +52,7 @@ Site studio(const SiteOptions& o = {}) {
         .name(studioRouter, 0, 549, "TONE SRC")
         .name(studioRouter, 1, 405, "STUDIO OUT")
         .name(studioRouter, 1, 406, "VT 1")
-        .name(mainRouter, 1, 57, "MR DEST 57")
-        .workstation(7)
-        .workstationSetting(7, "ops_area", "Q7");
+        .name(mainRouter, 1, 57, "MR DEST 57");
     if (o.homeGroup) {
         site.name(studioRouter, 8, 10007, o.homeGroup);
     }
@@ -60,10 +60,10 @@ Site studio(const SiteOptions& o = {}) {
         site.workstationSetting(7, "destgroup", "1003");
     }
     if (o.room) {
-        site.config("ops_areas.Q7.Delec_Room", {{"value", o.room}});
+        site.areaSetting("Delec_Room", o.room);
     }
     if (o.remoteSources) {
-        site.config("ops_areas.Q7.MRMSOURCES", {{"value", o.remoteSources}});
+        site.areaSetting("MRMSOURCES", o.remoteSources);
     }
     return site.build();
 }

@@ -1,5 +1,6 @@
 // The colour correctors screen with its own layout: the adjustment controls are recording stubs
 // whose "all" answer holds the default and parameter lines the layout gives them.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
@@ -17,18 +19,9 @@ using ::testing::IsEmpty;
 const char* const folder = "Bay_Tint_Desk";
 const int cardDevice = 61;
 
-SiteBuilder studio() {
-    SiteBuilder site;
-    site.workstation(4).workstationSetting(4, "ops_area", "ST2");
-    return site;
-}
+DeskSite studio(const DeskSite::AreaSettings& settings = {}) { return DeskSite(4, "ST2", settings); }
 
-SiteBuilder studioWithCards1And3() {
-    SiteBuilder site = studio();
-    site.config("ops_areas.ST2.ColCorrector1", {{"value", "cc_a"}})
-        .config("ops_areas.ST2.ColCorrector3", {{"value", "cc_c"}});
-    return site;
-}
+DeskSite studioWithCards1And3() { return studio({{"ColCorrector1", "cc_a"}, {"ColCorrector3", "cc_c"}}); }
 
 std::string instanceOf(const Component& screen, int n) {
     const std::vector<std::string> got = screen.child("ADJUST_" + std::to_string(n)).received();

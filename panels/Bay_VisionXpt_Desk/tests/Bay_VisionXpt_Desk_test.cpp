@@ -2,6 +2,7 @@
 // that, like the real one, reports what is written to it. The site's pickers are recording
 // stubs; the take component, trace bar and desk monitor keys are the real ones.
 #include "kelm_records.h"
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -10,8 +11,10 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
+using panel_host::testing::tp;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -23,11 +26,8 @@ const int router = 5;
 const int lockDriver = 40;
 
 SiteBuilder studioSite(bool withLock = true) {
-    SiteBuilder site;
-    site.workstation(3)
-        .workstationSetting(3, "ops_area", "ST1")
-        .config("ops_areas.ST1.HDRouter", {{"value", "hdrtr"}})
-        .instance("hdrtr", router)
+    DeskSite site(3, "ST1", {{"HDRouter", "hdrtr"}});
+    site.instance("hdrtr", router)
         .router(router, 32, 32)
         .name(router, 2, 7, "CAMERA SEVEN")
         .name(router, 3, 12, "VT RECORD 12")
@@ -35,13 +35,9 @@ SiteBuilder studioSite(bool withLock = true) {
         .info(lockDriver, 1012, "0")
         .info(lockDriver, 1013, "1");
     if (withLock) {
-        site.config("ops_areas.ST1.HDRouter_DestLock", {{"value", "hdlock"}}).instance("hdlock", lockDriver);
+        site.areaSetting("HDRouter_DestLock", "hdlock").instance("hdlock", lockDriver);
     }
     return site;
-}
-
-std::string tp(const std::string& param, const std::string& control) {
-    return "TP '" + param + "' '1' '" + control + "'";
 }
 
 // The screen with its start-up done and its commands so far taken.
@@ -81,9 +77,7 @@ TEST(BayVisionXptDesk, StartUpConfiguresEveryChildInOrder) {
 }
 
 TEST(BayVisionXptDesk, MissingSettingsGiveEmptyInstancesAndNoDevice) {
-    SiteBuilder site;
-    site.workstation(3).workstationSetting(3, "ops_area", "ST1");
-    TestHost host(site.build());
+    TestHost host(DeskSite(3, "ST1").build());
     Component& desk = host.create(KELM_PLUGIN_PATH, folder);
     EXPECT_THAT(desk.sent(), Contains(tp("instance=", "TAKE")));
     EXPECT_THAT(desk.sent(), Contains(tp("device.map=0", "Sce_Grid")));

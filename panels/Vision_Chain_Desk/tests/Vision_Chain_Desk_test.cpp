@@ -1,4 +1,5 @@
 // The TV network switching screen with its own layout and the real distribution and engine tiles.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -37,11 +39,11 @@ void preset(SiteBuilder& site, int p, const std::vector<std::pair<std::string, s
 }
 
 // Location 3 "Studio C" with two pages; distribution 5 and 7 feed combiner destinations 50 and 70.
-SiteBuilder studio() {
-    SiteBuilder site;
-    site.workstation(4).workstationSetting(4, "ops_area", "ST3").router(combiner, 200, 100);
+DeskSite studio() {
+    DeskSite site(4, "ST3");
+    site.router(combiner, 200, 100);
     site.instance("Q7_Rtr_TVPEL", switcher).instance("Q7_Rtr_Combiner", combiner);
-    site.config("ops_areas.ST3.TVPEL_Location", {{"value", "3"}});
+    site.areaSetting("TVPEL_Location", "3");
     location(site, {{"Name", "Studio C"},
                     {"PAGE_1", "PageNews"},
                     {"PAGE_2", "PageSport"},
@@ -119,8 +121,8 @@ TEST(VisionChainDesk, StartUpBuildsLocationFirstPageAndRegistrations) {
 }
 
 TEST(VisionChainDesk, WithoutLocationThePanelGoesAndNothingIsRegistered) {
-    SiteBuilder site;
-    site.workstation(4).workstationSetting(4, "ops_area", "ST3").instance("Q7_Rtr_TVPEL", switcher);
+    DeskSite site(4, "ST3");
+    site.instance("Q7_Rtr_TVPEL", switcher);
     TestHost host(site.build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);
 
@@ -168,9 +170,9 @@ TEST(VisionChainDesk, MonitorSourceKeyAndTileMonitorRoute) {
 }
 
 TEST(VisionChainDesk, MonitorRouteWithoutMonitor3IsSkipped) {
-    SiteBuilder site = studio();
+    DeskSite site = studio();
     site.config("vision_chain_desk.Locations.9.Name", {{"value", "x"}});
-    site.config("ops_areas.ST3.TVPEL_Location", {{"value", "9"}});
+    site.areaSetting("TVPEL_Location", "9");
     TestHost host(site.build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);
     screen.takeSent();

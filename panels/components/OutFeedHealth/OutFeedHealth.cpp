@@ -34,6 +34,15 @@ OutFeedHealth::OutFeedHealth(kelm_client_callback* host, const char* path)
       dest(-1),
       remoteQueueSlot(-1),
       remoteDest(-1) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", instance)
+        .setting("instance2", instance2)
+        .setting("CFQslot", queueSlot)
+        .setting("Dest", dest)
+        .setting("RemoteCFQinstance", remoteInstance)
+        .setting("RemoteCFQslot", remoteQueueSlot)
+        .setting("RemoteDest", remoteDest);
     panelShow(ownPanel, "OutFeedHealth.kelm_ui");
 }
 
@@ -45,16 +54,11 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            queueDevice1 = lookupDevice(instance);
+        if (storeInstance(value, instance, queueDevice1)) {
             timerStart(localQueueTimer, 10);
         }
     } else if (command == "instance2") {
-        if (value != instance2) {
-            instance2 = value;
-            queueDevice2 = lookupDevice(instance2);
-        }
+        storeInstance(value, instance2, queueDevice2);
     } else if (command == "CFQslot") {
         if (number != queueSlot) {
             queueSlot = number;
@@ -72,10 +76,7 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
             debug("OutFeedHealth:: >>>> iDest is %1", kelm_string(dest));
         }
     } else if (command == "RemoteCFQinstance") {
-        if (value != remoteInstance) {
-            remoteInstance = value;
-            remoteDevice = lookupDevice(remoteInstance);
-        }
+        storeInstance(value, remoteInstance, remoteDevice);
     } else if (command == "RemoteCFQslot") {
         if (number != remoteQueueSlot) {
             remoteQueueSlot = number;
@@ -85,26 +86,8 @@ kelm_string OutFeedHealth::parentCallback(parentNotify* notify) {
         remoteDest = number;
     } else if (command == "rePollQ") {
         rePoll();
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string OutFeedHealth::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(instance);
-    lines << kelm_string("instance2=%1").arg(instance2);
-    lines << kelm_string("CFQslot=%1").arg(queueSlot);
-    lines << kelm_string("Dest=%1").arg(dest);
-    lines << kelm_string("RemoteCFQinstance=%1").arg(remoteInstance);
-    lines << kelm_string("RemoteCFQslot=%1").arg(remoteQueueSlot);
-    lines << kelm_string("RemoteDest=%1").arg(remoteDest);
-    return lines.toString('\n');
 }
 
 void OutFeedHealth::timerCallback(int id) {

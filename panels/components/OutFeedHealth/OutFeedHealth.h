@@ -24,7 +24,6 @@ private:
     bool isLocalQueue(const revertiveNotify& revertive) const;
     void evaluate();
     void showColour(const char* colour);
-    kelm_string settings() const;
 
     kelm_string instance;
     kelm_string instance2;

@@ -41,6 +41,14 @@ keyTwinPressLatch::keyTwinPressLatch(kelm_client_callback* host, const char* pat
       holdOverride(false),
       doublePushDelay(defaultDoublePushDelay),
       holdDelay(defaultHoldDelay) {
+    introspection.events({"reset=reset", "notify=pressed"})
+        .commands({"text=[value]", "Lock=[value]", "reset=reset", "statesheet=[value]"})
+        .setting("stylesheet", stylesheet)
+        .setting("activeStatesheet", activeStatesheet)
+        .setting("inactiveStatesheet", inactiveStatesheet)
+        .setting("text", text, ComponentIntrospection::listedAndByName)
+        .setting("doublePushDelay", doublePushDelay)
+        .setting("holdDelay", holdDelay);
     panelShow(ownPanel, "p1.kelm_ui");
 }
 
@@ -153,12 +161,6 @@ kelm_string keyTwinPressLatch::parentCallback(parentNotify* notify) {
         timerStop(holdTimer);
         timerStop(windowTimer);
         disarm();
-    } else if (command == "return") {
-        return answerReturn(value);
-    } else if (command == "_events") {
-        return kelm_string("reset=reset\nnotify=pressed");
-    } else if (command == "_commands") {
-        return kelm_string("text=[value]\nLock=[value]\nreset=reset\nstatesheet=[value]");
     }
     return kelm_string();
 }
@@ -171,23 +173,6 @@ void keyTwinPressLatch::setLock(const kelm_string& value) {
         locked = false;
     }
     // Any other word leaves the lock as it was: a garbled lock text must not unlock a take.
-}
-
-kelm_string keyTwinPressLatch::answerReturn(const kelm_string& what) const {
-    if (what == "all") {
-        kelm_stringlist lines;
-        lines << kelm_string("stylesheet=") + stylesheet
-              << kelm_string("activeStatesheet=") + activeStatesheet
-              << kelm_string("inactiveStatesheet=") + inactiveStatesheet
-              << kelm_string("text=") + text
-              << kelm_string("doublePushDelay=") + doublePushDelay
-              << kelm_string("holdDelay=") + holdDelay;
-        return lines.toString('\n');
-    }
-    if (what == "text") {
-        return kelm_string("text=") + text;
-    }
-    return kelm_string();
 }
 
 void keyTwinPressLatch::showState(const kelm_string& statesheet) {

@@ -27,7 +27,6 @@ private:
     void arm();
     void setLock(const kelm_string& value);
     void showState(const kelm_string& statesheet);
-    kelm_string answerReturn(const kelm_string& what) const;
 
     kelm_string stylesheet;
     kelm_string activeStatesheet;

@@ -30,6 +30,15 @@ pathstrip::pathstrip(kelm_client_callback* host, const char* path)
       sourceLook("source_selected"),
       routeLook("default"),
       destinationLook("dest_selected") {
+    // The trace bar answers every return with all its settings, whatever the value.
+    introspection.commands({"dest=<dest index>", "source=<source index>"})
+        .everyReturnListsAll()
+        .setting("panel", panelFile)
+        .setting("stylesheet.destination", destinationLook)
+        .setting("stylesheet.source", sourceLook)
+        .setting("stylesheet.route", routeLook)
+        .setting("stylesheet.unused", blankLook)
+        .setting("dynamic", [this] { return kelm_string(dynamic ? 1 : 0); });
     readTraceLists();
 }
 
@@ -71,10 +80,6 @@ kelm_string pathstrip::parentCallback(parentNotify* notify) {
         }
     } else if (command == "dynamic") {
         dynamic = value == "1" || value == "true";
-    } else if (command == "return") {
-        return settings();
-    } else if (command == "_commands") {
-        return "dest=<dest index>\nsource=<source index>";
     }
     return kelm_string();
 }
@@ -117,17 +122,6 @@ void pathstrip::setReadOnly() {
     for (const kelm_string& button : buttons) {
         textPut("style", "label", ownPanel, button);
     }
-}
-
-kelm_string pathstrip::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("panel=%1").arg(panelFile);
-    lines << kelm_string("stylesheet.destination=%1").arg(destinationLook);
-    lines << kelm_string("stylesheet.source=%1").arg(sourceLook);
-    lines << kelm_string("stylesheet.route=%1").arg(routeLook);
-    lines << kelm_string("stylesheet.unused=%1").arg(blankLook);
-    lines << kelm_string("dynamic=%1").arg(dynamic ? 1 : 0);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

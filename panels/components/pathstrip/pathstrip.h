@@ -42,7 +42,6 @@ private:
     void startTrace(StepKind kind, int index);
     void setStylesheet(parentNotify* notify);
     void setReadOnly();
-    kelm_string settings() const;
 
     void reset();
     void traceStep();

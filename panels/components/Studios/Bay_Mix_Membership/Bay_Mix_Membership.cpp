@@ -42,6 +42,7 @@ Bay_Mix_Membership::Bay_Mix_Membership(kelm_client_callback* host, const char* p
       mapping(0),
       mixSlot(0),
       panelRemoved(false) {
+    introspection.events({"notify=*"}).commands({"myParam=[value]"}).setting("db", db);
     panelShow(ownPanel, layoutFile);
 }
 
@@ -50,20 +51,11 @@ kelm_string Bay_Mix_Membership::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             timerStart(setUpTimer, 100);
         }
     } else if (command == "db") {
         db = value.toInt();
-    } else if (command == "return") {
-        return value == "all" ? kelm_string("db=%1").arg(db) : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }
@@ -98,11 +90,9 @@ void Bay_Mix_Membership::setUp() {
         panelRemoved = false;
     }
 
-    kelm_string list;
-    routerName(device, db, mapping + sourceListEntry, list);
-    sources = kelm_stringlist(list, ',');
+    keys.read(*this, device, db, mapping + sourceListEntry);
     for (int n = 1; n <= buttonCount; ++n) {
-        showSource(n, sourceOf(n));
+        keys.showKey(*this, device, n, ownPanel, buttonId(n));
     }
 
     kelm_string slot;
@@ -119,26 +109,6 @@ void Bay_Mix_Membership::setUp() {
     infoPoll(device, mixSlot, mixSlot);
 }
 
-void Bay_Mix_Membership::showSource(int button, int source) {
-    const kelm_string id = buttonId(button);
-    if (source < 0) {
-        textPut("text", "", ownPanel, id);
-        controlDisable(ownPanel, id);
-        return;
-    }
-    controlEnable(ownPanel, id);
-    if (source == 0) {
-        textPut("text", "None", ownPanel, id);
-        return;
-    }
-    kelm_string name;
-    routerName(device, 0, source, name);
-    textPut("text", name, ownPanel, id);
-}
-
-// A missing item of a short source list reads as 0, a "None" key.
-int Bay_Mix_Membership::sourceOf(int button) const { return sources[button - 1].toInt(); }
-
 // The member list is compared as text with the source written in decimal, as the mix's owner
 // writes it: a "None" key (source 0) counts as a member when "0" is listed, and "05" is not 5.
 bool Bay_Mix_Membership::isMember(int source) const { return members.find(kelm_string(source)) >= 0; }
@@ -153,7 +123,7 @@ void Bay_Mix_Membership::buttonCallback(buttonNotify* notify) {
     if (button == 0) {
         return;
     }
-    const int source = sourceOf(button);
+    const int source = keys.sourceOf(button);
     // A "None" key names no source, and without a mix slot there is no list to edit.
     if (source <= 0 || mixSlot <= 0 || device <= 0) {
         return;
@@ -173,7 +143,7 @@ void Bay_Mix_Membership::revertiveCallback(revertiveNotify* notify) {
 
 void Bay_Mix_Membership::showMembers() {
     for (int n = 1; n <= buttonCount; ++n) {
-        textPut("statesheet", isMember(sourceOf(n)) ? memberLook : otherLook, ownPanel, buttonId(n));
+        textPut("statesheet", isMember(keys.sourceOf(n)) ? memberLook : otherLook, ownPanel, buttonId(n));
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kelm_script_helper.h"
+#include "kelm_source_keys.h"
 
 class Bay_Mix_Membership : public kelm_script_helper {
 public:
@@ -18,16 +19,14 @@ public:
 
 private:
     void setUp();
-    void showSource(int button, int source);
     void showMembers();
-    int sourceOf(int button) const;
     bool isMember(int source) const;
 
     kelm_string instance;
     int device;
     int db;
     int mapping;
-    kelm_stringlist sources;
+    SourceKeyRow keys;
     // The slot's member list, item by item as text.
     kelm_stringlist members;
     int mixSlot;

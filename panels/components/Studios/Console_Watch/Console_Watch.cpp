@@ -34,6 +34,17 @@ Console_Watch::Console_Watch(kelm_client_callback* host, const char* path)
       source(0),
       lastDest(0),
       pressCount(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("hwmInstance", hwmInstance)
+        .setting("changedInstance", changedInstance)
+        .setting("mask", mask)
+        .setting("layout", layout)
+        .setting("Tally_Changed", tallyChanged)
+        .setting("Tally_InHwy", tallyInHwy)
+        .setting("Tally_Normal", tallyNormal)
+        .setting("mondest1", mondest1)
+        .setting("mondest2", mondest2);
     panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(layout));
 }
 
@@ -41,23 +52,12 @@ kelm_string Console_Watch::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
-        }
+    if (command == "instance") {
+        storeInstance(value, instance, routerDevice);
     } else if (command == "hwmInstance") {
-        if (value != hwmInstance) {
-            hwmInstance = value;
-            hwmDevice = lookupDevice(hwmInstance);
-        }
+        storeInstance(value, hwmInstance, hwmDevice);
     } else if (command == "changedInstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(changedInstance);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "mask") {
         mask = value;
     } else if (command == "layout") {
@@ -78,26 +78,8 @@ kelm_string Console_Watch::parentCallback(parentNotify* notify) {
         tallyInHwy = value;
     } else if (command == "Tally_Normal") {
         tallyNormal = value;
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string Console_Watch::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("hwmInstance=%1").arg(hwmInstance);
-    lines << kelm_string("changedInstance=%1").arg(changedInstance);
-    lines << kelm_string("mask=%1").arg(mask);
-    lines << kelm_string("layout=%1").arg(layout);
-    lines << kelm_string("Tally_Changed=%1").arg(tallyChanged);
-    lines << kelm_string("Tally_InHwy=%1").arg(tallyInHwy);
-    lines << kelm_string("Tally_Normal=%1").arg(tallyNormal);
-    lines << kelm_string("mondest1=%1").arg(mondest1);
-    lines << kelm_string("mondest2=%1").arg(mondest2);
-    return lines.toString('\n');
 }
 
 void Console_Watch::timerCallback(int id) {

@@ -21,7 +21,6 @@ public:
     static constexpr int monitorCount = 2;
 
 private:
-    kelm_string settings() const;
     kelm_string crosspointMask() const;
 
     void startUp();

@@ -42,27 +42,33 @@ Emit_Swap::Emit_Swap(kelm_client_callback* host, const char* path)
       emergencySource(-1),
       barsSource(-1),
       bypassSource(-1),
-      onAirGpi(0) {}
+      onAirGpi(0) {
+    introspection.events({"notify=*"})
+        .commands({"=[value]"})
+        .setting("gpiinstance", gpiInstance)
+        .setting("rtrinstance", routerInstance)
+        .setting("layout", layout)
+        .setting("mode", mode)
+        .setting("dest", destination)
+        .setting("gpo", gpiOutput)
+        .setting("gpi", gpiTally)
+        .setting("emcut", emergencySource)
+        .setting("bars", barsSource)
+        .setting("bypass", bypassSource)
+        .setting("onair", onAirGpi)
+        .setting("label", label);
+}
 
 kelm_string Emit_Swap::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "gpiinstance") {
-        if (value != gpiInstance) {
-            gpiInstance = value;
-            gpiDevice = 0;
-            lookupInstance(gpiInstance, &gpiDevice, nullptr);
+    if (command == "gpiinstance") {
+        if (storeInstance(value, gpiInstance, gpiDevice)) {
             timerStart(registrationTimer, 200);
         }
     } else if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = 0;
-            lookupInstance(routerInstance, &routerDevice, nullptr);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "layout") {
         if (value != layout) {
             layout = value;
@@ -90,29 +96,8 @@ kelm_string Emit_Swap::parentCallback(parentNotify* notify) {
     } else if (command == "label") {
         label = value;
         textPut("text", label, ownPanel, "Label");
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "=[value]";
     }
     return kelm_string();
-}
-
-kelm_string Emit_Swap::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("gpiinstance=%1").arg(gpiInstance);
-    lines << kelm_string("rtrinstance=%1").arg(routerInstance);
-    lines << kelm_string("layout=%1").arg(layout);
-    lines << kelm_string("mode=%1").arg(mode);
-    lines << kelm_string("dest=%1").arg(destination);
-    lines << kelm_string("gpo=%1").arg(gpiOutput);
-    lines << kelm_string("gpi=%1").arg(gpiTally);
-    lines << kelm_string("emcut=%1").arg(emergencySource);
-    lines << kelm_string("bars=%1").arg(barsSource);
-    lines << kelm_string("bypass=%1").arg(bypassSource);
-    lines << kelm_string("onair=%1").arg(onAirGpi);
-    lines << kelm_string("label=%1").arg(label);
-    return lines.toString('\n');
 }
 
 void Emit_Swap::buttonCallback(buttonNotify* notify) {

@@ -32,7 +32,6 @@ private:
     void armKeys();
     void disarmKeys();
     void showMode();
-    kelm_string settings() const;
 
     kelm_string gpiInstance;
     kelm_string routerInstance;

@@ -34,6 +34,13 @@ int buttonNumber(const kelm_string& id) {
 
 Intercom_Cue_Pick::Intercom_Cue_Pick(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), device(0), dest(0), db(0), sourceMap(0), label(noLabel), selected(0) {
+    introspection.events({"notify=*"})
+        .commands({"Label=[value]"})
+        .setting("instance", instance)
+        .setting("db", db)
+        .setting("dest", dest)
+        .setting("sourceMap", sourceMap)
+        .setting("label", label, ComponentIntrospection::listedAndByName);
     panelShow(ownPanel, "Intercom_Cue_Pick.kelm_ui");
 }
 
@@ -57,28 +64,6 @@ kelm_string Intercom_Cue_Pick::parentCallback(parentNotify* notify) {
         db = value.toInt();
     } else if (command == "sourceMap") {
         sourceMap = value.toInt();
-    } else if (command == "return") {
-        return answerReturn(value);
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "Label=[value]";
-    }
-    return kelm_string();
-}
-
-kelm_string Intercom_Cue_Pick::answerReturn(const kelm_string& what) const {
-    if (what == "all") {
-        kelm_stringlist lines;
-        lines << kelm_string("instance=%1").arg(instance);
-        lines << kelm_string("db=%1").arg(db);
-        lines << kelm_string("dest=%1").arg(dest);
-        lines << kelm_string("sourceMap=%1").arg(sourceMap);
-        lines << kelm_string("label=%1").arg(label);
-        return lines.toString('\n');
-    }
-    if (what == "label") {
-        return kelm_string("%1=%2").arg(what).arg(label);
     }
     return kelm_string();
 }
@@ -100,34 +85,12 @@ void Intercom_Cue_Pick::setUp() {
     if (label != noLabel) {
         textPut("text", label, ownPanel, labelControl);
     }
-    kelm_string map;
-    routerName(device, db, sourceMap, map);
-    sources = kelm_stringlist(map, ',');
+    keys.read(*this, device, db, sourceMap);
     for (int n = 1; n <= buttonCount; ++n) {
-        showSource(n, sourceOf(n));
+        textPut("statesheet", deselectedLook, ownPanel, kelm_string(n));
+        keys.showKey(*this, device, n, ownPanel, kelm_string(n));
     }
 }
-
-void Intercom_Cue_Pick::showSource(int button, int source) {
-    const kelm_string id(button);
-    textPut("statesheet", deselectedLook, ownPanel, id);
-    if (source < 0) {
-        textPut("text", "", ownPanel, id);
-        controlDisable(ownPanel, id);
-        return;
-    }
-    controlEnable(ownPanel, id);
-    if (source == 0) {
-        textPut("text", "None", ownPanel, id);
-        return;
-    }
-    kelm_string name;
-    routerName(device, 0, source, name);
-    textPut("text", name, ownPanel, id);
-}
-
-// A missing item of a short source map reads as 0, a "None" key.
-int Intercom_Cue_Pick::sourceOf(int button) const { return sources[button - 1].toInt(); }
 
 void Intercom_Cue_Pick::buttonCallback(buttonNotify* notify) {
     if (notify->panel() != ownPanel) {
@@ -144,14 +107,14 @@ void Intercom_Cue_Pick::buttonCallback(buttonNotify* notify) {
               kelm_string(dest));
         return;
     }
-    infoWrite(device, kelm_string(sourceOf(button)), dest, false);
+    infoWrite(device, kelm_string(keys.sourceOf(button)), dest, false);
 }
 
 void Intercom_Cue_Pick::revertiveCallback(revertiveNotify* notify) {
     if (notify->kind() != kelmKindInfo || notify->device() != device || notify->index() != dest || dest <= 0) {
         return;
     }
-    const int position = sources.find(kelm_string(notify->text().toInt()));
+    const int position = keys.positionOf(notify->text().toInt());
     if (position >= 0) {
         highlight(position);
     }

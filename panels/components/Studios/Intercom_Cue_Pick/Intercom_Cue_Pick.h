@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kelm_script_helper.h"
+#include "kelm_source_keys.h"
 
 class Intercom_Cue_Pick : public kelm_script_helper {
 public:
@@ -18,10 +19,7 @@ public:
 
 private:
     void setUp();
-    void showSource(int button, int source);
     void highlight(int position);
-    int sourceOf(int button) const;
-    kelm_string answerReturn(const kelm_string& what) const;
 
     kelm_string instance;
     int device;
@@ -29,6 +27,6 @@ private:
     int db;
     int sourceMap;
     kelm_string label;
-    kelm_stringlist sources;
+    SourceKeyRow keys;
     int selected;  // 1 to 6 (or beyond, for a longer source map); 0 = none
 };

@@ -45,6 +45,14 @@ Intercom_Remote_Talk::Intercom_Remote_Talk(kelm_client_callback* host, const cha
       pagePorts{},
       pageValues{},
       secondPage(false) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", instance)
+        .setting("combinerinstance", combinerInstance)
+        .setting("scepkginstance", scePkgInstance)
+        .setting("room", room)
+        .setting("park", park)
+        .setting("destgroup", destgroup);
     panelShow(ownPanel, "Intercom_Remote_Talk.kelm_ui");
 }
 
@@ -52,9 +60,7 @@ kelm_string Intercom_Remote_Talk::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "instance") {
+    if (command == "instance") {
         if (value != instance) {
             instance = value;
             timerStart(startUpTimer, 200);
@@ -64,11 +70,7 @@ kelm_string Intercom_Remote_Talk::parentCallback(parentNotify* notify) {
             combinerInstance = value;
         }
     } else if (command == "scepkginstance") {
-        if (value != scePkgInstance) {
-            scePkgInstance = value;
-            scePkgDevice = 0;
-            lookupInstance(scePkgInstance, &scePkgDevice, nullptr);
-        }
+        storeInstance(value, scePkgInstance, scePkgDevice);
     } else if (command == "room") {
         room = value;
     } else if (command == "source") {
@@ -79,23 +81,8 @@ kelm_string Intercom_Remote_Talk::parentCallback(parentNotify* notify) {
         park = value.toInt();
     } else if (command == "destgroup") {
         destgroup = value;
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string Intercom_Remote_Talk::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(instance);
-    lines << kelm_string("combinerinstance=%1").arg(combinerInstance);
-    lines << kelm_string("scepkginstance=%1").arg(scePkgInstance);
-    lines << kelm_string("room=%1").arg(room);
-    lines << kelm_string("park=%1").arg(park);
-    lines << kelm_string("destgroup=%1").arg(destgroup);
-    return lines.toString('\n');
 }
 
 void Intercom_Remote_Talk::newSource(int newSource) {

@@ -22,7 +22,6 @@ public:
     static constexpr int pageSize = 10;
 
 private:
-    kelm_string settings() const;
     void newSource(int newSource);
 
     void startUp();

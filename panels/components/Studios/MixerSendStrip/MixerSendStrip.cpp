@@ -20,6 +20,11 @@ const char* const deselectedSheet = "StudioStuder_dest_deselected";
 
 MixerSendStrip::MixerSendStrip(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), device(0), dest(0), selected(0), type(0), ember(0), gainSlot(0), tally(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("dest", dest)
+        .setting("type", type)
+        .setting("ember", ember);
     panelShow(ownPanel, "MixerSendStrip.kelm_ui");
 }
 
@@ -28,13 +33,8 @@ kelm_string MixerSendStrip::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
     const int number = value.toInt();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            lookupInstance(instance, &device, nullptr);
-        }
+    if (command == "instance") {
+        storeInstance(value, instance, device);
     } else if (command == "dest") {
         if (number != dest) {
             dest = number;
@@ -49,20 +49,8 @@ kelm_string MixerSendStrip::parentCallback(parentNotify* notify) {
     } else if (command == "selected") {
         selected = number;
         showSelected(selected == dest);
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string MixerSendStrip::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("type=%1").arg(type);
-    lines << kelm_string("ember=%1").arg(ember);
-    return lines.toString('\n');
 }
 
 void MixerSendStrip::timerCallback(int id) {

@@ -19,7 +19,6 @@ public:
 private:
     void refresh();
     void showSelected(bool isSelected);
-    kelm_string settings() const;
 
     kelm_string instance;
     int device;

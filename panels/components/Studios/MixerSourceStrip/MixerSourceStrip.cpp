@@ -44,7 +44,14 @@ const CueLook* strongestLook(const StuderDeskSlots::InputStatus& status) {
 }  // namespace
 
 MixerSourceStrip::MixerSourceStrip(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), deskDevice(0), statusSlot(0), destination(0), alias(aliasUnset), routerDevice(0) {}
+    : kelm_script_helper(host, path), deskDevice(0), statusSlot(0), destination(0), alias(aliasUnset), routerDevice(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("dest", destination)
+        .setting("cuecftb", statusSlot)
+        .setting("layout", layout)
+        .setting("alias", alias);
+}
 
 kelm_string MixerSourceStrip::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
@@ -67,23 +74,8 @@ kelm_string MixerSourceStrip::parentCallback(parentNotify* notify) {
             layout = value;
             panelShow(ownPanel, kelm_string("layouts/%1.kelm_ui").arg(layout));
         }
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string MixerSourceStrip::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("dest=%1").arg(destination);
-    lines << kelm_string("cuecftb=%1").arg(statusSlot);
-    lines << kelm_string("layout=%1").arg(layout);
-    lines << kelm_string("alias=%1").arg(alias);
-    return lines.toString('\n');
 }
 
 void MixerSourceStrip::timerCallback(int id) {

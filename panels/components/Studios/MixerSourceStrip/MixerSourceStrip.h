@@ -20,7 +20,6 @@ private:
     void setUp();
     void readDestinationName();
     void showStatus(const kelm_string& text);
-    kelm_string settings() const;
 
     kelm_string deskInstance;
     int deskDevice;

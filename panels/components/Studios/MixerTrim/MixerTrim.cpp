@@ -33,6 +33,10 @@ MixerTrim::MixerTrim(kelm_client_callback* host, const char* path)
       commandSlot(0),
       aimed(false),
       current(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("type", type)
+        .setting("ember", ember);
     panelShow(ownPanel, "MixerTrim.kelm_ui");
 }
 
@@ -40,13 +44,8 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            lookupInstance(instance, &device, nullptr);
-        }
+    if (command == "instance") {
+        storeInstance(value, instance, device);
     } else if (command == "type") {
         type = value.toInt();
     } else if (command == "ember") {
@@ -54,19 +53,8 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
         ember = value.toInt();
         aimed = false;
         timerStart(refreshTimer, refreshDelayMs);
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string MixerTrim::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("type=%1").arg(type);
-    lines << kelm_string("ember=%1").arg(ember);
-    return lines.toString('\n');
 }
 
 void MixerTrim::timerCallback(int id) {

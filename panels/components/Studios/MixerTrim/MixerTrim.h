@@ -20,7 +20,6 @@ private:
     void refresh();
     void enableSteps(bool enable);
     bool newGainFor(const kelm_string& key, int* raw) const;
-    kelm_string settings() const;
 
     kelm_string instance;
     int device;

@@ -24,6 +24,15 @@ Mosaic_Feed::Mosaic_Feed(kelm_client_callback* host, const char* path)
       slot(-1),
       selected(-1),
       mode(-1) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("umdinstance", umdInstance)
+        .setting("labelsinstance", labelsInstance)
+        .setting("slot", slot, ComponentIntrospection::listedAndByName)
+        .setting("stdrtrinstance", routerInstance)
+        .setting("combinerinstance", combinerInstance)
+        .setting("normal", normalLabel, ComponentIntrospection::byName)
+        .setting("temp", temporaryLabel, ComponentIntrospection::byName);
     panelShow(ownPanel, "Mosaic_Feed.kelm_ui", kelm_string());
 }
 
@@ -33,9 +42,6 @@ kelm_string Mosaic_Feed::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return answer(value);
-    }
     // Instances are looked up every time they come: the device behind a name may have moved.
     if (command == "umdinstance") {
         umdInstance = value;
@@ -60,32 +66,6 @@ kelm_string Mosaic_Feed::parentCallback(parentNotify* notify) {
     } else if (command == "selected") {
         selected = value.toInt();
         textPut("statesheet", isSelected() ? "MVinput_selected" : "MVinput_deselected", ownPanel, key);
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
-    }
-    return kelm_string();
-}
-
-kelm_string Mosaic_Feed::answer(const kelm_string& which) const {
-    if (which == "all") {
-        kelm_stringlist lines;
-        lines << kelm_string("umdinstance=%1").arg(umdInstance);
-        lines << kelm_string("labelsinstance=%1").arg(labelsInstance);
-        lines << kelm_string("slot=%1").arg(kelm_string(slot));
-        lines << kelm_string("stdrtrinstance=%1").arg(routerInstance);
-        lines << kelm_string("combinerinstance=%1").arg(combinerInstance);
-        return lines.toString('\n');
-    }
-    if (which == "slot") {
-        return kelm_string("slot=%1").arg(kelm_string(slot));
-    }
-    if (which == "normal") {
-        return kelm_string("normal=%1").arg(normalLabel);
-    }
-    if (which == "temp") {
-        return kelm_string("temp=%1").arg(temporaryLabel);
     }
     return kelm_string();
 }

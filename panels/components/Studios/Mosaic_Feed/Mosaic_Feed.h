@@ -25,7 +25,6 @@ private:
     bool isFeedRevertive(const revertiveNotify& revertive) const;
     bool isSelected() const { return selected == slot; }
     void showText(const char* control, const kelm_string& text);
-    kelm_string answer(const kelm_string& which) const;
 
     kelm_string umdInstance;
     kelm_string labelsInstance;

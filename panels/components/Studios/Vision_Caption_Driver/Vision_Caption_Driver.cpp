@@ -41,17 +41,23 @@ Vision_Caption_Driver::Vision_Caption_Driver(kelm_client_callback* host, const c
       fillSource(0),
       keySource(0),
       keyer2{defaultKeyer2Device, 0, 0},
-      keyer3{defaultKeyer3Device, 0, 0} {}
+      keyer3{defaultKeyer3Device, 0, 0} {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("engine", engine, ComponentIntrospection::listedAndByName)
+        .setting("distribution", distribution)
+        .setting("state", state)
+        .setting("location", location)
+        .setting("combinerInstance", combinerInstance)
+        .setting("park", park);
+}
 
 kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            switcherDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, switcherDevice);
     } else if (command == "engine") {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Caption_Driver:: engine '%1' has no slots: ignored\n", value);
@@ -69,36 +75,11 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
             showState();
         }
     } else if (command == "combinerInstance") {
-        if (value != combinerInstance) {
-            combinerInstance = value;
-            combinerDevice = lookupDevice(combinerInstance);
-        }
+        storeInstance(value, combinerInstance, combinerDevice);
     } else if (command == "park") {
         park = value.toInt();
-    } else if (command == "return") {
-        if (value == "all") {
-            return settings();
-        }
-        if (value == "engine") {
-            return kelm_string("engine=") + kelm_string(engine);
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string Vision_Caption_Driver::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("engine=") + kelm_string(engine);
-    lines << kelm_string("distribution=") + distribution;
-    lines << kelm_string("state=") + state;
-    lines << kelm_string("location=") + kelm_string(location);
-    lines << kelm_string("combinerInstance=") + combinerInstance;
-    lines << kelm_string("park=") + kelm_string(park);
-    return lines.toString('\n');
 }
 
 void Vision_Caption_Driver::timerCallback(int id) {

@@ -36,7 +36,6 @@ private:
     void popupAction(const kelm_string& control);
     void routeToKeyers();
     void bypass();
-    kelm_string settings() const;
 
     kelm_string instance;
     kelm_string combinerInstance;

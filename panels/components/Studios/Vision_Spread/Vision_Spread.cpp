@@ -40,22 +40,21 @@ Vision_Spread::Vision_Spread(kelm_client_callback* host, const char* path)
       outputUK(0),
       outputClean(0),
       distributionFlashPhase(false),
-      engineFlashPhase(false) {}
+      engineFlashPhase(false) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("distribution", distribution)
+        .setting("combinerInstance", combinerInstance);
+}
 
 kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            switcherDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, switcherDevice);
     } else if (command == "combinerInstance") {
-        if (value != combinerInstance) {
-            combinerInstance = value;
-            combinerDevice = lookupDevice(combinerInstance);
-        }
+        storeInstance(value, combinerInstance, combinerDevice);
     } else if (command == "distribution") {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Spread:: distribution '%1' has no slots: ignored\n", value);
@@ -68,15 +67,6 @@ kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
             location = value;
             readLocation();
         }
-    } else if (command == "return") {
-        if (value == "all") {
-            return kelm_string("distribution=") + kelm_string(distribution) + "\ncombinerInstance=" +
-                   combinerInstance;
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }

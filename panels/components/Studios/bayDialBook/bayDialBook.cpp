@@ -28,6 +28,10 @@ const char* const deselectedSheet = "mcrMenubutton_deselected";
 
 bayDialBook::bayDialBook(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), device(0), entryCount(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("layoutDB", listLayout)
+        .setting("layoutKeypad", keypadLayout);
     panelShow(menuPanel, "layouts/bayDialMenu.kelm_ui", kelm_string());
 }
 
@@ -37,15 +41,6 @@ kelm_string bayDialBook::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        if (value != "all") {
-            return kelm_string();
-        }
-        kelm_stringlist lines;
-        lines << kelm_string("layoutDB=%1").arg(listLayout);
-        lines << kelm_string("layoutKeypad=%1").arg(keypadLayout);
-        return lines.toString('\n');
-    }
     if (command == "instance") {
         if (value != instance) {
             instance = value;
@@ -65,10 +60,6 @@ kelm_string bayDialBook::parentCallback(parentNotify* notify) {
         }
     } else if (command == "PIN") {
         textPut("text", value, keypadPanel, "PIN");
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }

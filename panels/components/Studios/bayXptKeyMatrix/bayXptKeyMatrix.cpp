@@ -18,7 +18,9 @@ ButtonGridOptions gridOptions() {
 }  // namespace
 
 bayXptKeyMatrix::bayXptKeyMatrix(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), grid(*this, gridOptions()) {}
+    : kelm_script_helper(host, path), grid(*this, gridOptions()) {
+    grid.declareQueries(introspection);
+}
 
 void bayXptKeyMatrix::buttonCallback(buttonNotify* notify) { grid.controlEvent(notify); }
 

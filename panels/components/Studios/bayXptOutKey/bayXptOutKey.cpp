@@ -99,9 +99,7 @@ bool bayXptOutKey::packageParameter(const kelm_string& command, const kelm_strin
     } else if (command == "Audiolevel") {
         storeItemOfLevel(value, audioItem);
     } else if (command == "ScePkgTitleInstance") {
-        if (value != scePkgTitleInstance) {
-            scePkgTitleInstance = value;
-            scePkgTitleDevice = lookupDevice(value);
+        if (storeInstance(value, scePkgTitleInstance, scePkgTitleDevice)) {
             debug("bayXptOutKey:: >>>>>>> Sce Pkg Title Device number is %1", number(scePkgTitleDevice));
         }
     } else {

@@ -30,6 +30,15 @@ bayXptTrunkRoute::bayXptTrunkRoute(kelm_client_callback* host, const char* path)
       type1Count(0),
       type2Count(0),
       type3Count(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("btnmapinstance", btnmapInstance)
+        .setting("hwymgrinstance", hwyMgrInstance)
+        .setting("dest", dest)
+        .setting("type", type)
+        .setting("highwayprefix", highwayPrefix)
+        .setting("highwaylabel1", highwayLabel1)
+        .setting("highwaylabel2", highwayLabel2);
     panelShow(ownPanel, "bayXptTrunkRoute.kelm_ui");
 }
 
@@ -37,24 +46,14 @@ kelm_string bayXptTrunkRoute::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
+    if (command == "instance") {
+        if (storeInstance(value, instance, routerDevice)) {
             timerStart(startUpTimer, 10);
         }
     } else if (command == "hwymgrinstance") {
-        if (value != hwyMgrInstance) {
-            hwyMgrInstance = value;
-            hwyMgrDevice = lookupDevice(hwyMgrInstance);
-        }
+        storeInstance(value, hwyMgrInstance, hwyMgrDevice);
     } else if (command == "btnmapinstance") {
-        if (value != btnmapInstance) {
-            btnmapInstance = value;
-            btnmapDevice = lookupDevice(btnmapInstance);
-        }
+        storeInstance(value, btnmapInstance, btnmapDevice);
     } else if (command == "dest") {
         if (value.toInt() != dest) {
             newDest(value.toInt());
@@ -72,24 +71,8 @@ kelm_string bayXptTrunkRoute::parentCallback(parentNotify* notify) {
     } else if (command == "highwaylabel2") {
         highwayLabel2 = value;
         textPut("text", highwayLabel2, ownPanel, "Highway_Type_2");
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string bayXptTrunkRoute::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("btnmapinstance=%1").arg(btnmapInstance);
-    lines << kelm_string("hwymgrinstance=%1").arg(hwyMgrInstance);
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("type=%1").arg(type);
-    lines << kelm_string("highwayprefix=%1").arg(highwayPrefix);
-    lines << kelm_string("highwaylabel1=%1").arg(highwayLabel1);
-    lines << kelm_string("highwaylabel2=%1").arg(highwayLabel2);
-    return lines.toString('\n');
 }
 
 void bayXptTrunkRoute::newDest(int newDest) {

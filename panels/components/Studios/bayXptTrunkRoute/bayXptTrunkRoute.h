@@ -19,7 +19,6 @@ public:
     void timerCallback(int id) override;
 
 private:
-    kelm_string settings() const;
     void newDest(int newDest);
 
     void startUp();

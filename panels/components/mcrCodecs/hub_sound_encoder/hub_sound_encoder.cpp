@@ -56,6 +56,7 @@ hub_sound_encoder::hub_sound_encoder(kelm_client_callback* host, const char* pat
       isdnDirection(0),
       pressCount(0),
       flashPhase(false) {
+    introspection.events({"notify=*"}).setting("database", database);
     combinerDevice = lookupDevice("Q7_Rtr_Combiner");
     queue1Device = lookupDevice("Q7_Rtr_CFQueueID1");
     queue2Device = lookupDevice("Q7_Rtr_CFQueueID2");
@@ -68,9 +69,6 @@ kelm_string hub_sound_encoder::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        return value == "all" ? kelm_string("database=%1").arg(database) : kelm_string();
-    }
     if (command == "instance") {
         if (value != instance) {
             instance = value;
@@ -81,8 +79,6 @@ kelm_string hub_sound_encoder::parentCallback(parentNotify* notify) {
         showSelection();
     } else if (command == "database") {
         database = value;
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
 }

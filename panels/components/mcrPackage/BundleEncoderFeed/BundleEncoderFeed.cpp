@@ -34,6 +34,11 @@ BundleEncoderFeed::BundleEncoderFeed(kelm_client_callback* host, const char* pat
       codecDefinition(noCodecDefinition),
       statusDevice(0),
       statusSlot(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("ScePkgInstance", packageInstance)
+        .setting("rtrinstance", routerInstance)
+        .setting("slot", packageSlot);
     panelShow(ownPanel, "BundleEncoderFeed.kelm_ui");
 }
 
@@ -45,30 +50,12 @@ kelm_string BundleEncoderFeed::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = lookupDevice(routerInstance);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "slot") {
         packageSlot = value.toInt();
         timerStart(registerTimer, registerDelay);
-    } else if (command == "return") {
-        if (value == "all") {
-            kelm_stringlist lines;
-            lines << kelm_string("ScePkgInstance=%1").arg(packageInstance);
-            lines << kelm_string("rtrinstance=%1").arg(routerInstance);
-            lines << kelm_string("slot=%1").arg(packageSlot);
-            return lines.toString('\n');
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }

@@ -65,7 +65,17 @@ BundleTierCaption::BundleTierCaption(kelm_client_callback* host, const char* pat
       formatDevice(notConfigured),
       autoTitleDevice(notConfigured),
       autoTitleSlot(notConfigured),
-      expired(0) {}
+      expired(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("rtrinstance", routerInstance)
+        .setting("titleinstance", titleInstance)
+        .setting("pkginstance", packageInstance)
+        .setting("slot", slot)
+        .setting("direction", direction)
+        .setting("layout", layout)
+        .setting("bookedtime", expired, ComponentIntrospection::byName);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Operator events
@@ -98,20 +108,13 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "rtrinstance") {
-        if (value != routerInstance) {
-            routerInstance = value;
-            routerDevice = lookupDevice(routerInstance);
-        }
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "titleinstance") {
-        if (value != titleInstance) {
-            titleInstance = value;
-            titleDevice = lookupDevice(titleInstance);
+        if (storeInstance(value, titleInstance, titleDevice)) {
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "pkginstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
+        if (storeInstance(value, packageInstance, packageDevice)) {
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "slot") {
@@ -136,12 +139,6 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
         bkgEndStyle = value;
     } else if (command == "BkgPastStyle") {
         bkgPastStyle = value;
-    } else if (command == "return") {
-        return answerReturn(value);
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }
@@ -160,23 +157,6 @@ void BundleTierCaption::setLayout(const kelm_string& name) {
     if (changed) {
         timerStart(setUpTimer, setUpDelayMs);
     }
-}
-
-kelm_string BundleTierCaption::answerReturn(const kelm_string& what) const {
-    if (what == "all") {
-        kelm_stringlist lines;
-        lines << kelm_string("rtrinstance=%1").arg(routerInstance);
-        lines << kelm_string("titleinstance=%1").arg(titleInstance);
-        lines << kelm_string("pkginstance=%1").arg(packageInstance);
-        lines << kelm_string("slot=%1").arg(slot);
-        lines << kelm_string("direction=%1").arg(direction);
-        lines << kelm_string("layout=%1").arg(layout);
-        return lines.toString('\n');
-    }
-    if (what == "bookedtime") {
-        return kelm_string("%1=%2").arg(what).arg(expired);
-    }
-    return kelm_string();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,7 +26,6 @@ public:
 private:
     // ---- Parent commands ----------------------------------------------------------------------
     void setLayout(const kelm_string& name);
-    kelm_string answerReturn(const kelm_string& what) const;
 
     // ---- Set-up (timer 1) -----------------------------------------------------------------------
     void clearTile();

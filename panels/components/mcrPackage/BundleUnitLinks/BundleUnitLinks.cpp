@@ -19,6 +19,11 @@ const int sourceNameDatabase = 0;
 
 BundleUnitLinks::BundleUnitLinks(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), packageDevice(-1), routerDevice(-1), deviceIndex(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("ScePkgInstance", packageInstance)
+        .setting("deviceindex", deviceIndex)
+        .setting("rtrinstance", routerInstance);
     forgetPtiDevices();
     panelShow(ownPanel, "BundleUnitLinks.kelm_ui");
 }
@@ -31,10 +36,7 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "deviceindex") {
         deviceIndex = value.toInt();
         timerStart(registerTimer, registerDelay);
@@ -50,18 +52,6 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
     } else if (command == "rtrinstance") {
         routerInstance = value;
         routerDevice = lookupDevice(routerInstance);
-    } else if (command == "return") {
-        if (value == "all") {
-            kelm_stringlist lines;
-            lines << kelm_string("ScePkgInstance=%1").arg(packageInstance);
-            lines << kelm_string("deviceindex=%1").arg(deviceIndex);
-            lines << kelm_string("rtrinstance=%1").arg(routerInstance);
-            return lines.toString('\n');
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }

@@ -50,6 +50,15 @@ hubBundleMatrix::hubBundleMatrix(kelm_client_callback* host, const char* path)
       bAutoHighwayPending(false),
       bSaveFlash(false),
       bFormatFlash(false) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", sInstance)
+        .setting("slot", iPkgSlot)
+        .setting("Pac", iPac)
+        .setting("SceTitle", sSceTitle)
+        .setting("DstTitle", sDstTitle)
+        .setting("AutoTitle", sAutoTitle)
+        .setting("myParam", sMyParam, ComponentIntrospection::byName);
     panelShow(mainPanel, "hubBundleMatrix.kelm_ui");
     panelInit(bookingPanel, "mcrPackageVESK.kelm_ui");
     panelInit(formatPanel, "mcrPackageStd.kelm_ui");
@@ -154,21 +163,8 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
     const kelm_string command = notify->command();
     const kelm_string value = notify->value();
 
-    if (command == "return") {
-        if (value == "all") {
-            kelm_stringlist lines;
-            lines << kelm_string("instance=%1").arg(sInstance) << kelm_string("slot=%1").arg(iPkgSlot)
-                  << kelm_string("Pac=%1").arg(iPac) << kelm_string("SceTitle=%1").arg(sSceTitle)
-                  << kelm_string("DstTitle=%1").arg(sDstTitle) << kelm_string("AutoTitle=%1").arg(sAutoTitle);
-            return lines.toString('\n');
-        }
-        if (value == "myParam") {
-            return kelm_string("%1=%2").arg("myParam").arg(sMyParam);
-        }
-    } else if (command == "instance") {
-        if (value != sInstance) {
-            sInstance = value;
-            iPkgDevice = lookupDevice(sInstance);
+    if (command == "instance") {
+        if (storeInstance(value, sInstance, iPkgDevice)) {
             packageChanged();
             timerStart(loadTimer, loadDelay);
         }
@@ -205,14 +201,7 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
             iDstTitleDevice = lookupDevice(sDstTitle);
         }
     } else if (command == "AutoTitle") {
-        if (value != sAutoTitle) {
-            sAutoTitle = value;
-            iAutoTitleDevice = lookupDevice(sAutoTitle);
-        }
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
+        storeInstance(value, sAutoTitle, iAutoTitleDevice);
     }
     return kelm_string();
 }

@@ -122,14 +122,14 @@ private:
     void show(const char* control) { controlShow(mainPanel, control); }
     void hide(const char* control) { controlHide(mainPanel, control); }
     // Every value goes out inside a quoted argument: names and texts from devices and operators
-    // lose their apostrophes on the way (see withoutQuotes).
+    // have their apostrophes turned into backquotes on the way.
     void put(const char* param, const kelm_string& value, const kelm_string& control) {
-        textPut(param, withoutQuotes(value), mainPanel, control);
+        textPut(param, apostrophesToBackquotes(value), mainPanel, control);
     }
-    // The index of a name; a name with an apostrophe is looked up without it (and so not found)
-    // rather than sent as a broken argument.
+    // The index of a name; a name with an apostrophe is looked up with a backquote in its place
+    // (and so not found) rather than sent as a broken argument.
     int indexOf(int device, int database, const kelm_string& name) {
-        return routerIndex(device, database, withoutQuotes(name));
+        return routerIndex(device, database, apostrophesToBackquotes(name));
     }
     static bool isLevelRow(const kelm_string& id);
     static bool isDeviceLevel(const kelm_string& id);

@@ -197,7 +197,7 @@ void hubBundleMatrix::pickPort(const kelm_string& name) {
 void hubBundleMatrix::keyboardDone() {
     textGet("text", mainPanel, "PAC_Keyboard", sKeyboardText);
     // Typed text goes back out inside quoted arguments.
-    sKeyboardText = withoutQuotes(sKeyboardText);
+    sKeyboardText = apostrophesToBackquotes(sKeyboardText);
     if (sKeyboardTarget == "RTR_LIST") {
         put("text", "0", "Lbl_Index");
         put("text", "", "Lbl_Port");

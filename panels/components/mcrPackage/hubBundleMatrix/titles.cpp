@@ -136,7 +136,7 @@ void hubBundleMatrix::showVeskToday(const kelm_string& text) {
     for (const auto& s : shown) {
         const kelm_string value = s.position == 1 ? kelm_string("%1/%2").arg(sVeskField[0]).arg(sVeskField[1])
                                                   : sVeskField[s.position];
-        textPut("text", withoutQuotes(value), bookingPanel, s.label);
+        textPut("text", apostrophesToBackquotes(value), bookingPanel, s.label);
     }
 }
 

@@ -18,6 +18,14 @@ hubBundleOverview::hubBundleOverview(kelm_client_callback* host, const char* pat
     : kelm_script_helper(host, path),
       // Until the parent says otherwise the tiles show source packages.
       direction(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("btngroup", buttonGroup)
+        .setting("rtrinstance", routerInstance)
+        .setting("titleinstance", titleInstance)
+        .setting("pkginstance", packageInstance)
+        .setting("direction", direction)
+        .setting("layout", layout);
     panelShow(ownPanel, "hubBundleOverview.kelm_ui", "");
 }
 
@@ -54,12 +62,6 @@ kelm_string hubBundleOverview::parentCallback(parentNotify* notify) {
     } else if (command == "layout") {
         // Reaches the tiles with the next refresh.
         layout = value;
-    } else if (command == "return") {
-        return value == "all" ? allSettings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }
@@ -71,17 +73,6 @@ bool hubBundleOverview::storeChanged(kelm_string& stored, const kelm_string& val
     stored = value;
     debug(kelm_string("hubBundleOverview::%1=%2").arg(name).arg(value));
     return true;
-}
-
-kelm_string hubBundleOverview::allSettings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("btngroup=%1").arg(buttonGroup);
-    lines << kelm_string("rtrinstance=%1").arg(routerInstance);
-    lines << kelm_string("titleinstance=%1").arg(titleInstance);
-    lines << kelm_string("pkginstance=%1").arg(packageInstance);
-    lines << kelm_string("direction=%1").arg(direction);
-    lines << kelm_string("layout=%1").arg(layout);
-    return lines.toString('\n');
 }
 
 void hubBundleOverview::timerCallback(int id) {

@@ -19,7 +19,6 @@ private:
     // Stores a text parameter that only counts when it changes; true when it changed.
     bool storeChanged(kelm_string& stored, const kelm_string& value, const char* name);
     void refreshTiles();
-    kelm_string allSettings() const;
 
     kelm_string routerInstance;
     kelm_string titleInstance;

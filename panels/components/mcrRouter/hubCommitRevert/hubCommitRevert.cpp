@@ -61,6 +61,30 @@ hubCommitRevert::hubCommitRevert(kelm_client_callback* host, const char* path)
       studerMode(false),
       layoutIsNew(true),
       defaultLayoutShown(false) {
+    // return=<name> reads the masks and the hard lock, whatever the case of the name.
+    introspection.events({"takeSource=*", "takeDest=*", "undoSource=*", "undoDest=*"})
+        .commands({"source=[value]", "dest=[value]", "destTally=[value]", "destWithTally=[value]",
+                   "VESKState=[value]", "defaultTakeMask=[value]", "defaultUndoMask=[value]", "takeMask=[value]",
+                   "takeMask=_default", "undoMask=[value]", "undoMask=_default", "hardLock=[value]", "hardLock=true",
+                   "hardLock=false"})
+        .namesInAnyCase()
+        .settingLines([this] { return layoutChoices(layout, layoutsFolder); })
+        .setting("defaultTakeMask", [this] { return takeMask.defaultValue(); }, ComponentIntrospection::listedAndByName)
+        .setting("defaultUndoMask", [this] { return undoMask.defaultValue(); }, ComponentIntrospection::listedAndByName)
+        .setting("backgroundStyle", backgroundStyle)
+        .setting("srcStyle", srcStyle)
+        .setting("destStyle", destStyle)
+        .setting("SafeMode", [this] { return boolText(safeMode); })
+        .setting("GlobalRestore", restoreInstance)
+        .setting("StuderMode", [this] { return boolText(studerMode); })
+        .settingLines([this] {
+            kelm_stringlist lines;
+            if (mode == infodriverMode) lines << "mode=ID";
+            return lines;
+        })
+        .setting("takeMask", [this] { return takeMask.mask(); }, ComponentIntrospection::byName)
+        .setting("undoMask", [this] { return undoMask.mask(); }, ComponentIntrospection::byName)
+        .setting("hardLock", [this] { return boolText(hardLock); }, ComponentIntrospection::byName);
     panelShow(ownPanel, "p1.kelm_ui");
     controlHide(ownPanel, lockTypeIndicator);
     timerStart(layoutTimer, 100);
@@ -292,15 +316,6 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
         takeMask.set(value);
     } else if (lowered == "undomask") {
         undoMask.set(value);
-    } else if (command == "return") {
-        return answerReturn(value);
-    } else if (command == "_events") {
-        return kelm_string("takeSource=*\ntakeDest=*\nundoSource=*\nundoDest=*");
-    } else if (command == "_commands") {
-        return kelm_string(
-            "source=[value]\ndest=[value]\ndestTally=[value]\ndestWithTally=[value]\nVESKState=[value]\n"
-            "defaultTakeMask=[value]\ndefaultUndoMask=[value]\ntakeMask=[value]\ntakeMask=_default\n"
-            "undoMask=[value]\nundoMask=_default\nhardLock=[value]\nhardLock=true\nhardLock=false");
     }
     return kelm_string();
 }
@@ -373,45 +388,6 @@ void hubCommitRevert::showLockType() {
         textPut("text", lockType + "|Locked", ownPanel, lockTypeIndicator);
         controlShow(ownPanel, lockTypeIndicator);
     }
-}
-
-kelm_string hubCommitRevert::answerReturn(const kelm_string& what) const {
-    if (what == "all") {
-        return allSettings();
-    }
-    const kelm_string name = what.lower();
-    if (name == "takemask") {
-        return what + "=" + takeMask.mask();
-    }
-    if (name == "undomask") {
-        return what + "=" + undoMask.mask();
-    }
-    if (name == "defaulttakemask") {
-        return what + "=" + takeMask.defaultValue();
-    }
-    if (name == "defaultundomask") {
-        return what + "=" + undoMask.defaultValue();
-    }
-    if (name == "hardlock") {
-        return what + "=" + boolText(hardLock);
-    }
-    return kelm_string();
-}
-
-kelm_string hubCommitRevert::allSettings() const {
-    kelm_stringlist lines = layoutChoices(layout, layoutsFolder);
-    lines << kelm_string("defaultTakeMask=") + takeMask.defaultValue()
-          << kelm_string("defaultUndoMask=") + undoMask.defaultValue()
-          << kelm_string("backgroundStyle=") + backgroundStyle
-          << kelm_string("srcStyle=") + srcStyle
-          << kelm_string("destStyle=") + destStyle
-          << kelm_string("SafeMode=") + boolText(safeMode)
-          << kelm_string("GlobalRestore=") + restoreInstance
-          << kelm_string("StuderMode=") + boolText(studerMode);
-    if (mode == infodriverMode) {
-        lines << kelm_string("mode=ID");
-    }
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

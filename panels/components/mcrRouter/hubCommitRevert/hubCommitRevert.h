@@ -39,8 +39,6 @@ private:
     void setLockType(const kelm_string& value);
     void showLockType();
     void putLockOnKeys();
-    kelm_string answerReturn(const kelm_string& what) const;
-    kelm_string allSettings() const;
 
     // ---- Timers -------------------------------------------------------------------------------
     void applyLayoutAndStyles();

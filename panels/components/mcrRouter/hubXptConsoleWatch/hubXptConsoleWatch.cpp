@@ -105,6 +105,15 @@ hubXptConsoleWatch::hubXptConsoleWatch(kelm_client_callback* host, const char* p
       swapPendingValue(0),
       lastPressedDestination(-1),
       pressCount(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", instance)
+        .setting("ScePkgIDinstance", packageInstance)
+        .setting("HwyMgrinstance", highwayInstance)
+        .setting("Changedinstance", changedInstance)
+        .setting("IPMoninstance", ipMonInstance)
+        .setting("source", source)
+        .setting("layout", layoutName);
     panelShow(ownPanel, "p1.kelm_ui");
     const int workstation = getWorkstation();
     readMonitoringPosition();
@@ -151,31 +160,17 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
+        if (storeInstance(value, instance, routerDevice)) {
             timerStart(registrationTimer, registrationDelayMs);
         }
     } else if (command == "ScePkgIDinstance") {
-        if (value != packageInstance) {
-            packageInstance = value;
-            packageDevice = lookupDevice(packageInstance);
-        }
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "HwyMgrinstance") {
-        if (value != highwayInstance) {
-            highwayInstance = value;
-            highwayDevice = lookupDevice(highwayInstance);
-        }
+        storeInstance(value, highwayInstance, highwayDevice);
     } else if (command == "Changedinstance") {
-        if (value != changedInstance) {
-            changedInstance = value;
-            changedDevice = lookupDevice(changedInstance);
-        }
+        storeInstance(value, changedInstance, changedDevice);
     } else if (command == "IPMoninstance") {
-        if (value != ipMonInstance) {
-            ipMonInstance = value;
-            ipMonDevice = lookupDevice(ipMonInstance);
-        }
+        storeInstance(value, ipMonInstance, ipMonDevice);
     } else if (command == "source") {
         if (value.toInt() != source) {
             source = value.toInt();
@@ -184,26 +179,8 @@ kelm_string hubXptConsoleWatch::parentCallback(parentNotify* notify) {
         }
     } else if (command == "layout") {
         applyLayout(ownPanel, layoutName, *this, notify);
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-kelm_string hubXptConsoleWatch::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(instance);
-    lines << kelm_string("ScePkgIDinstance=%1").arg(packageInstance);
-    lines << kelm_string("HwyMgrinstance=%1").arg(highwayInstance);
-    lines << kelm_string("Changedinstance=%1").arg(changedInstance);
-    lines << kelm_string("IPMoninstance=%1").arg(ipMonInstance);
-    lines << kelm_string("source=%1").arg(source);
-    lines << kelm_string("layout=%1").arg(layoutName);
-    return lines.toString('\n');
 }
 
 void hubXptConsoleWatch::newSource() {

@@ -55,7 +55,6 @@ private:
     };
 
     void readMonitoringPosition();
-    kelm_string settings() const;
     void newSource();
 
     // Timers.

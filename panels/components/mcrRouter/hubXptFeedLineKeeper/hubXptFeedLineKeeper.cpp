@@ -69,6 +69,25 @@ hubXptFeedLineKeeper::hubXptFeedLineKeeper(kelm_client_callback* host, const cha
       autoNext(false),
       newPackagePending(false),
       deskMonitoringReady(false) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("SPkginstance", packageInstance)
+        .setting("instance", routerInstance)
+        .setting("deviceinstance", nameInstance)
+        .setting("CFlevel", cleanFeedLevel)
+        .setting("source", source)
+        .setting("dest", dest)
+        .setting("CFQinstance1", queueInstance1)
+        .setting("CFQinstance2", queueInstance2)
+        .setting("lockinstance1", lockInstance1)
+        .setting("lockinstance2", lockInstance2)
+        .setting("Lawoinstance1", deskInstance1)
+        .setting("Lawoinstance2", deskInstance2)
+        .setting("CFQCtlIDinstance", controlInstance)
+        .setting("layout", layout)
+        .setting("Autonext", [this] { return kelm_string(autoNext ? 1 : 0); })
+        .setting("SDHD1level", sdhd1Level)
+        .setting("SDHD2level", sdhd2Level);
     controlHide(ownPanel, monitorButton);
 }
 
@@ -82,21 +101,21 @@ kelm_string hubXptFeedLineKeeper::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "SPkginstance") {
-        setInstance(value, packageInstance, packageDevice);
+        storeInstance(value, packageInstance, packageDevice);
     } else if (command == "instance") {
-        setInstance(value, routerInstance, routerDevice);
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "deviceinstance") {
-        setInstance(value, nameInstance, nameDevice);
+        storeInstance(value, nameInstance, nameDevice);
     } else if (command == "CFQinstance1") {
-        setInstance(value, queueInstance1, queueDevice1);
+        storeInstance(value, queueInstance1, queueDevice1);
     } else if (command == "CFQinstance2") {
-        setInstance(value, queueInstance2, queueDevice2);
+        storeInstance(value, queueInstance2, queueDevice2);
     } else if (command == "CFQCtlIDinstance") {
-        setInstance(value, controlInstance, controlDevice);
+        storeInstance(value, controlInstance, controlDevice);
     } else if (command == "lockinstance1") {
-        setInstance(value, lockInstance1, lockDevice1);
+        storeInstance(value, lockInstance1, lockDevice1);
     } else if (command == "lockinstance2") {
-        setInstance(value, lockInstance2, lockDevice2);
+        storeInstance(value, lockInstance2, lockDevice2);
     } else if (command == "Lawoinstance1") {
         // Both audio-desk instances are looked up by the set-up, which the first one starts.
         if (value != deskInstance1) {
@@ -128,23 +147,8 @@ kelm_string hubXptFeedLineKeeper::parentCallback(parentNotify* notify) {
         setLayout(value);
     } else if (command == "Autonext") {
         autoNext = number != 0;
-    } else if (command == "return") {
-        return value == "all" ? allSettings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
-}
-
-bool hubXptFeedLineKeeper::setInstance(const kelm_string& value, kelm_string& stored, int& device) {
-    if (value == stored) {
-        return false;
-    }
-    stored = value;
-    device = lookupDevice(value);
-    return true;
 }
 
 void hubXptFeedLineKeeper::setSource(int value) {
@@ -173,28 +177,6 @@ void hubXptFeedLineKeeper::setLayout(const kelm_string& name) {
     if (deskMonitoringReady) {
         controlShow(ownPanel, monitorButton);
     }
-}
-
-kelm_string hubXptFeedLineKeeper::allSettings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("SPkginstance=%1").arg(packageInstance);
-    lines << kelm_string("instance=%1").arg(routerInstance);
-    lines << kelm_string("deviceinstance=%1").arg(nameInstance);
-    lines << kelm_string("CFlevel=%1").arg(cleanFeedLevel);
-    lines << kelm_string("source=%1").arg(source);
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("CFQinstance1=%1").arg(queueInstance1);
-    lines << kelm_string("CFQinstance2=%1").arg(queueInstance2);
-    lines << kelm_string("lockinstance1=%1").arg(lockInstance1);
-    lines << kelm_string("lockinstance2=%1").arg(lockInstance2);
-    lines << kelm_string("Lawoinstance1=%1").arg(deskInstance1);
-    lines << kelm_string("Lawoinstance2=%1").arg(deskInstance2);
-    lines << kelm_string("CFQCtlIDinstance=%1").arg(controlInstance);
-    lines << kelm_string("layout=%1").arg(layout);
-    lines << kelm_string("Autonext=%1").arg(autoNext ? 1 : 0);
-    lines << kelm_string("SDHD1level=%1").arg(sdhd1Level);
-    lines << kelm_string("SDHD2level=%1").arg(sdhd2Level);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

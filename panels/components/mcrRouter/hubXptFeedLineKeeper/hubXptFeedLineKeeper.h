@@ -29,10 +29,8 @@ private:
     enum MonitoringMode { monitoringOff = 0, monitoringMono = 1, monitoringStereo = 2 };
 
     // ---- Parent commands ----------------------------------------------------------------------
-    bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
     void setSource(int value);
     void setLayout(const kelm_string& name);
-    kelm_string allSettings() const;
 
     // ---- Timers -------------------------------------------------------------------------------
     void registerPackage();

@@ -16,7 +16,9 @@ ButtonGridOptions gridOptions() {
 }  // namespace
 
 hubXptKeyMatrix::hubXptKeyMatrix(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), grid(*this, gridOptions()) {}
+    : kelm_script_helper(host, path), grid(*this, gridOptions()) {
+    grid.declareQueries(introspection);
+}
 
 void hubXptKeyMatrix::buttonCallback(buttonNotify* notify) { grid.controlEvent(notify); }
 

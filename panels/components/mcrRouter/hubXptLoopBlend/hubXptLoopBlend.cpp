@@ -15,6 +15,7 @@ const int mixSlotDelayMs = 50;
 
 hubXptLoopBlend::hubXptLoopBlend(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), device(0), dest(0), source(0), selected(0) {
+    introspection.setting("dest", dest).setting("source", source);
     panelShow(ownPanel, "hubXptLoopBlend.kelm_ui");
 }
 
@@ -23,10 +24,7 @@ kelm_string hubXptLoopBlend::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             // A slot already chosen is watched on the new device from now on.
             if (dest > 0) {
                 timerStart(mixSlotTimer, mixSlotDelayMs);
@@ -39,17 +37,8 @@ kelm_string hubXptLoopBlend::parentCallback(parentNotify* notify) {
         source = value.toInt();
         selected = source;
         debug("hubXptLoopBlend  iSce=%1 iSelected = %2", kelm_string(source), kelm_string(selected));
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
     }
     return kelm_string();
-}
-
-kelm_string hubXptLoopBlend::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("source=%1").arg(source);
-    return lines.toString('\n');
 }
 
 void hubXptLoopBlend::buttonCallback(buttonNotify* notify) {

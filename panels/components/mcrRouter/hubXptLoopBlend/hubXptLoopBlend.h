@@ -20,7 +20,6 @@ private:
     void addSource();
     void removeSelected();
     void watchMixSlot();
-    kelm_string settings() const;
 
     kelm_string instance;
     int device;    // the mix infodriver

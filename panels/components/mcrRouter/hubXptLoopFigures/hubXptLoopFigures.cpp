@@ -34,6 +34,11 @@ hubXptLoopFigures::hubXptLoopFigures(kelm_client_callback* host, const char* pat
       fourWireDevice(0),
       slotCount(0),
       port(0) {
+    introspection.events({"notify=*"})
+        .setting("confInstance", confInstance)
+        .setting("combinerInstance", combinerInstance)
+        .setting("4wrtrInstance", fourWireInstance)
+        .setting("port", port);
     panelShow(ownPanel, "hubXptLoopFigures.kelm_ui");
 }
 
@@ -70,21 +75,8 @@ kelm_string hubXptLoopFigures::parentCallback(parentNotify* notify) {
             port = value.toInt();
             timerStart(refreshTimer, refreshDelayMs);
         }
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
-}
-
-kelm_string hubXptLoopFigures::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("confInstance=%1").arg(confInstance);
-    lines << kelm_string("combinerInstance=%1").arg(combinerInstance);
-    lines << kelm_string("4wrtrInstance=%1").arg(fourWireInstance);
-    lines << kelm_string("port=%1").arg(port);
-    return lines.toString('\n');
 }
 
 void hubXptLoopFigures::timerCallback(int id) {

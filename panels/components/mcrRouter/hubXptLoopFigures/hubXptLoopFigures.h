@@ -31,7 +31,6 @@ private:
     kelm_string portName();
     bool conferenceListed(const kelm_string& name);
     bool isKnownSlot(int slot) const { return slot >= 1 && slot <= slotCount; }
-    kelm_string settings() const;
 
     kelm_string instance;
     kelm_string confInstance;

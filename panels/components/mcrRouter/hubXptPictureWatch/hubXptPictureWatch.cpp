@@ -26,7 +26,17 @@ hubXptPictureWatch::hubXptPictureWatch(kelm_client_callback* host, const char* p
       qtrSource(0),
       source(0),
       panelRemoved(false),
-      pressActedOn(false) {}
+      pressActedOn(false) {
+    introspection.events({"notify=*"})
+        .setting("QTRinstance", qtrInstance)
+        .setting("destVparam", destVparam)
+        .setting("destQTRparam", destQTRparam)
+        .setting("SceQTR1param", sceQTR1param)
+        .setting("layout", layoutName)
+        .setting("label", label)
+        .setting("source", source)
+        .setting("mask", mask);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parameters
@@ -37,15 +47,9 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            routerDevice = lookupDevice(instance);
-        }
+        storeInstance(value, instance, routerDevice);
     } else if (command == "QTRinstance") {
-        if (value != qtrInstance) {
-            qtrInstance = value;
-            qtrDevice = lookupDevice(qtrInstance);
-        }
+        storeInstance(value, qtrInstance, qtrDevice);
     } else if (command == "destVparam") {
         destVparam = value;
         timerStart(initialiseTimer, initialiseDelayMs);
@@ -68,25 +72,8 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
         textPut("text", label, ownPanel, monButton);
     } else if (command == "mask") {
         mask = value;
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
-}
-
-kelm_string hubXptPictureWatch::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("QTRinstance=%1").arg(qtrInstance);
-    lines << kelm_string("destVparam=%1").arg(destVparam);
-    lines << kelm_string("destQTRparam=%1").arg(destQTRparam);
-    lines << kelm_string("SceQTR1param=%1").arg(sceQTR1param);
-    lines << kelm_string("layout=%1").arg(layoutName);
-    lines << kelm_string("label=%1").arg(label);
-    lines << kelm_string("source=%1").arg(source);
-    lines << kelm_string("mask=%1").arg(mask);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

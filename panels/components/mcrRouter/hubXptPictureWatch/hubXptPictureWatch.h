@@ -20,7 +20,6 @@ public:
 private:
     void initialise();
     void monPressed();
-    kelm_string settings() const;
 
     kelm_string instance;
     kelm_string qtrInstance;

@@ -57,6 +57,11 @@ const SortKey* sortKeyNamed(const kelm_string& id) {
 
 hubXptSocketRoster::hubXptSocketRoster(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), device(-1), database(-1), size(0), selectedIndex(0) {
+    introspection.events({"notify=*"})
+        .commands({"myParam=[value]"})
+        .setting("instance", instance)
+        .setting("database", database)
+        .setting("layout", layoutName);
     panelShow(ownPanel, "p1.kelm_ui");
 }
 
@@ -69,10 +74,7 @@ kelm_string hubXptSocketRoster::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        if (value != instance) {
-            instance = value;
-            device = 0;
-            lookupInstance(instance, &device, nullptr);
+        if (storeInstance(value, instance, device)) {
             timerStart(fillTimer, 100);
         }
     } else if (command == "database") {
@@ -95,12 +97,6 @@ kelm_string hubXptSocketRoster::parentCallback(parentNotify* notify) {
         }
     } else if (command == "index") {
         showPortNamed(value.toInt());
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
-    } else if (command == "_commands") {
-        return "myParam=[value]";
     }
     return kelm_string();
 }
@@ -111,14 +107,6 @@ void hubXptSocketRoster::showPortNamed(int index) {
     if (searchText == "---") {
         clearLabels();
     }
-}
-
-kelm_string hubXptSocketRoster::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance=%1").arg(instance);
-    lines << kelm_string("database=%1").arg(database);
-    lines << kelm_string("layout=%1").arg(layoutName);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

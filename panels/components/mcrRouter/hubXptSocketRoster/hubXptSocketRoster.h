@@ -20,7 +20,6 @@ public:
 private:
     // Parameters of the enclosing panel.
     void showPortNamed(int index);
-    kelm_string settings() const;
 
     // Timers.
     void fill();

@@ -34,6 +34,14 @@ hubXptSoundOutHealth::hubXptSoundOutHealth(kelm_client_callback* host, const cha
       faderDatabase(0),
       lockValue(0),
       faderOpen(false) {
+    introspection.events({"notify=*"})
+        .setting("dest", dest)
+        .setting("CFQinstance1", queueInstance1)
+        .setting("CFQinstance2", queueInstance2)
+        .setting("lockinstance1", lockInstance1)
+        .setting("lockinstance2", lockInstance2)
+        .setting("faderopeninstance", faderInstance)
+        .setting("faderopendb", faderDatabase);
     panelShow(ownPanel, "hubXptSoundOutHealth.kelm_ui");
 }
 
@@ -48,50 +56,25 @@ kelm_string hubXptSoundOutHealth::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        setInstance(value, routerInstance, routerDevice);
+        storeInstance(value, routerInstance, routerDevice);
     } else if (command == "dest") {
         dest = value.toInt();
         timerStart(initialiseTimer, initialiseDelay);
     } else if (command == "CFQinstance1") {
-        setInstance(value, queueInstance1, queueDevice1);
+        storeInstance(value, queueInstance1, queueDevice1);
     } else if (command == "CFQinstance2") {
-        setInstance(value, queueInstance2, queueDevice2);
+        storeInstance(value, queueInstance2, queueDevice2);
     } else if (command == "lockinstance1") {
-        setInstance(value, lockInstance1, lockDevice1);
+        storeInstance(value, lockInstance1, lockDevice1);
     } else if (command == "lockinstance2") {
-        setInstance(value, lockInstance2, lockDevice2);
+        storeInstance(value, lockInstance2, lockDevice2);
     } else if (command == "faderopeninstance") {
         faderInstance = value;
         faderDatabaseDevice = lookupDevice(value);
     } else if (command == "faderopendb") {
         faderDatabase = value.toInt();
-    } else if (command == "return") {
-        return value == "all" ? allSettings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
-}
-
-bool hubXptSoundOutHealth::setInstance(const kelm_string& value, kelm_string& stored, int& device) {
-    if (value == stored) {
-        return false;
-    }
-    stored = value;
-    device = lookupDevice(value);
-    return true;
-}
-
-kelm_string hubXptSoundOutHealth::allSettings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("dest=%1").arg(dest);
-    lines << kelm_string("CFQinstance1=%1").arg(queueInstance1);
-    lines << kelm_string("CFQinstance2=%1").arg(queueInstance2);
-    lines << kelm_string("lockinstance1=%1").arg(lockInstance1);
-    lines << kelm_string("lockinstance2=%1").arg(lockInstance2);
-    lines << kelm_string("faderopeninstance=%1").arg(faderInstance);
-    lines << kelm_string("faderopendb=%1").arg(faderDatabase);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,9 +19,6 @@ public:
     void timerCallback(int id) override;
 
 private:
-    bool setInstance(const kelm_string& value, kelm_string& stored, int& device);
-    kelm_string allSettings() const;
-
     void initialise();
     void registerQueueAndLock();
     void clearStrip();

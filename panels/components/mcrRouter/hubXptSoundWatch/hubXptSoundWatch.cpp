@@ -17,6 +17,13 @@ const char* const allControls[] = {"mono", "dual", "stereo", "tally1", "tally2",
 
 hubXptSoundWatch::hubXptSoundWatch(kelm_client_callback* host, const char* path)
     : kelm_script_helper(host, path), source(0) {
+    introspection.events({"notify=*"})
+        .setting("instance2", instance2)
+        .setting("dest1param", dest1param)
+        .setting("dest2param", dest2param)
+        .setting("layout", layoutName)
+        .setting("label", label)
+        .setting("source", source);
     monitor1.tally = "tally1";
     monitor2.tally = "tally2";
     panelShow(ownPanel, "p1.kelm_ui");
@@ -49,23 +56,8 @@ kelm_string hubXptSoundWatch::parentCallback(parentNotify* notify) {
     } else if (command == "label") {
         label = value;
         textPut("text", label, ownPanel, "label");
-    } else if (command == "return") {
-        return value == "all" ? settings() : kelm_string();
-    } else if (command == "_events") {
-        return "notify=*";
     }
     return kelm_string();
-}
-
-kelm_string hubXptSoundWatch::settings() const {
-    kelm_stringlist lines;
-    lines << kelm_string("instance2=%1").arg(instance2);
-    lines << kelm_string("dest1param=%1").arg(dest1param);
-    lines << kelm_string("dest2param=%1").arg(dest2param);
-    lines << kelm_string("layout=%1").arg(layoutName);
-    lines << kelm_string("label=%1").arg(label);
-    lines << kelm_string("source=%1").arg(source);
-    return lines.toString('\n');
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -40,7 +40,6 @@ private:
     void buttonPressed(const kelm_string& button);
     void route(int source, const Monitor& monitor);
     bool infodriverType() const;
-    kelm_string settings() const;
 
     kelm_string instance;
     kelm_string instance2;

@@ -1,6 +1,7 @@
 // The mix membership keys of the intercom screen, on a site whose studio has an intercom mapping
 // offset and an intercom whose owner applies membership edits.
 #include "panel_host/mix_owner.h"
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -24,11 +26,8 @@ const int mixDb = 9;
 const int mixSlot = 40;
 
 SiteBuilder studioSite(const std::string& mapping = "200") {
-    SiteBuilder site;
-    site.workstation(3)
-        .workstationSetting(3, "ops_area", "ST1")
-        .config("ops_areas.ST1.Delec_Mapping", {{"value", mapping}})
-        .instance("delec", intercom)
+    DeskSite site(3, "ST1", {{"Delec_Mapping", mapping}});
+    site.instance("delec", intercom)
         .name(intercom, mixDb, 251, "5,6,0,-1,7")
         .name(intercom, mixDb, 1251, "40")
         .name(intercom, 0, 5, "PRES")

@@ -1,6 +1,7 @@
 // The desk input strip, placed as the audio desk status screen places it: layout, then the
 // desk instance with the channel's destination, status slot and alias; then the desk's status
 // revertives and the operator's CUE presses.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -22,11 +24,8 @@ const int desk = 30;
 const int studioRouter = 5;
 
 SiteBuilder deskSite() {
-    SiteBuilder site;
-    site.workstation(7)
-        .workstationSetting(7, "ops_area", "StudioA")
-        .config("ops_areas.StudioA.OSRouter", {{"value", "srtr"}})
-        .instance("desk", desk)
+    DeskSite site(7, "StudioA", {{"OSRouter", "srtr"}});
+    site.instance("desk", desk)
         .instance("srtr", studioRouter)
         .names(studioRouter, 1, 1, {"DESK IN 1", "DESK IN 2", "DESK IN 3"})
         .info(desk, 1003, "0,0,0,1,1,0");

@@ -1,5 +1,6 @@
 // The studio destination key, driven as its grid drives it, against a studio router with
 // highway, Changed, package, title and on-air devices and a remote main router.
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace panel_host;
+using panel_host::testing::DeskSite;
 using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
@@ -57,11 +59,8 @@ SiteBuilder keySite() {
 // A workstation whose studio takes sources over highways: three highways, carried by the studio
 // sources 120, 121 and 122, from the remote destinations 40, 41 and 42.
 SiteBuilder highwaySite() {
-    SiteBuilder site = keySite();
-    site.workstation(3)
-        .workstationSetting(3, "ops_area", "STUDIO1")
-        .config("ops_areas.STUDIO1.MRMSOURCES", {{"value", "1"}})
-        .name(highwayManager, 6, 4000, "3")
+    DeskSite site(keySite(), 3, "STUDIO1", {{"MRMSOURCES", "1"}});
+    site.name(highwayManager, 6, 4000, "3")
         .names(highwayManager, 6, 301, {"120", "121", "122"})
         .names(highwayManager, 6, 201, {"40", "41", "42"});
     return site;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "panel_host/group_selector.h"
+#include "panel_host/test_helpers.h"
 #include "panel_host/testing.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 namespace package_editor {
 
 using namespace panel_host;
+using panel_host::testing::tp;
 
 constexpr const char* folder = "components/mcrPackage/hubBundleMatrix";
 
@@ -110,11 +112,6 @@ inline std::string packageText(const std::vector<std::pair<int, int>>& items) {
         text += (i ? "," : "") + std::to_string(list[i]);
     }
     return text;
-}
-
-// "TP '<text>' '<panel>' '<control>'"
-inline std::string tp(const std::string& text, const std::string& control, const std::string& panel = "1") {
-    return "TP '" + text + "' '" + panel + "' '" + control + "'";
 }
 
 inline HostOptions delivery(Delivery mode) {
