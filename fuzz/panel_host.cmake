@@ -25,3 +25,6 @@ get_property(plugins GLOBAL PROPERTY KELM_PLUGINS)
 add_dependencies(fuzz_scenario ${plugins})
 
 target_compile_options(panel_host PRIVATE -fsanitize=fuzzer-no-link)
+# screen.scenario stays out of the seeds until the fuzzer keeps the plug-ins it loads (and their
+# coverage counters) loaded: the coverage pass reads the counters of an unloaded plug-in.
+file(REMOVE ${KELM_FUZZ_SEEDS}/fuzz_scenario/sites_sample_scenarios_screen.scenario)
