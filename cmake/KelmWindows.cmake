@@ -26,8 +26,20 @@ endif()
 set(KELM_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${KELM_WINE_PREFIX} ${KELM_WINE_LOADER})
 
-# Tarnmoor and its layers (qvcore, qvradiopel, vantry) need their window library built for
-# Windows first: they stay Linux-only.
+# Every test that runs under Wine (all but the export-table checks) requires the CTest fixture
+# "wine" (kelm_test_properties): wine.start makes the prefix, or fails the run with the reason,
+# and starts the server before the first of them; wine.stop ends the server after the last.
+set(KELM_TEST_FIXTURES wine)
+function(kelm_add_wine_fixture)
+  add_test(NAME wine.start
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh start ${KELM_WINE_PREFIX} ${KELM_WINE_LOADER})
+  add_test(NAME wine.stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh stop ${KELM_WINE_PREFIX})
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine LABELS wine)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+endfunction()
+
+# Tarnmoor and its layers (qvcore, qvradiopel, vantry) need their window library built for Windows first:
+# they stay Linux-only.
 set(KELM_BUILD_GUI OFF CACHE BOOL "" FORCE)
 set(KELM_WINDOWS_LINUX_ONLY qvcore qvradiopel vantry)
 

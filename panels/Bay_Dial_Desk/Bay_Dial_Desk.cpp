@@ -12,7 +12,6 @@ const char* const adjustKey = "Adjust";
 const char* const numberLabel = "Dial_Number";
 const char* const codecPrefix = "Codec_";
 
-const int maxCodecs = 4;
 const int pinLength = 4;
 // Numbers this short are internal extensions and go out without a PIN.
 const int extensionLength = 3;
