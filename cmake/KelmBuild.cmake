@@ -186,6 +186,15 @@ function(kelm_add_plugin)
   kelm_add_plugin_checks(${ARG_NAME})
 endfunction()
 
+# A plug-in that the simulator's tests load to show how it treats one that misbehaves: built as
+# every plug-in is, but not one of the build's plug-ins (no conformance check, not in scenarios).
+function(kelm_add_test_plugin)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES" ${ARGN})
+  add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE kelm_script_helper)
+  set_target_properties(${ARG_NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
 # The checks every plug-in of the build goes through:
 #   validate.<plug-in>.seed<N>  the simulator's conformance check, once for each seed of
 #                               KELM_VALIDATE_SEEDS (the seed is in the name, so a failure replays

@@ -2,9 +2,8 @@
 # simulator and what they share), libs/ (the component library and what several plug-ins share),
 # then panels/ and apps/. Every arrow runs down: kelm_check_layers() stops the configuration when
 # a target links a target of a higher layer, takes one of its folders as an include directory,
-# or a source of platform/ names a higher layer's folder in an include line. A plug-in (a MODULE
-# library) stands above libs/ wherever it is kept: the simulator's own test plug-ins link the
-# component library as every plug-in does.
+# or a source of platform/ names a higher layer's folder in an include line. A target's layer is
+# that of the folder it is declared in.
 
 # 0 platform, 1 libs, 2 panels and apps; 3 for anything else (bench/, fuzz/), which nothing
 # below may reach either.
@@ -23,14 +22,9 @@ function(kelm_layer_of path out)
 endfunction()
 
 function(kelm_target_layer target out)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "MODULE_LIBRARY")
-    set(${out} 2 PARENT_SCOPE)
-  else()
-    get_target_property(dir ${target} SOURCE_DIR)
-    kelm_layer_of(${dir} layer)
-    set(${out} ${layer} PARENT_SCOPE)
-  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  kelm_layer_of(${dir} layer)
+  set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
 function(kelm_targets_in dir out)
