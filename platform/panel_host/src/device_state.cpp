@@ -5,10 +5,26 @@
 #include "drivers_internal.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace panel_host {
+namespace {
+
+// The number a slot's text leads with, as a revertive's value carries it: leading blanks and a
+// sign, then digits; a number too large for an int is held at its end of the range, never
+// wrapped (a slot's text comes from anywhere).
+int32_t slotValue(const std::string& text) {
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX || (errno == ERANGE && value > 0)) return INT32_MAX;
+    if (value < INT32_MIN || (errno == ERANGE && value < 0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
 
 void putRecordText(kelm_revertive_record& record, const std::string& text) {
     // The field holds 256 bytes with the NUL: longer texts are cut, as a real host's are.
@@ -40,7 +56,7 @@ kelm_revertive_record Host::Impl::makeRecord(DeviceKind kind, int device, int in
     }
     case DeviceKind::Info:
         site.devices.slot(device, index, &text);
-        record.value = std::atoi(text.c_str());
+        record.value = slotValue(text);
         break;
     case DeviceKind::Gpi: {
         int state = 0;
@@ -75,8 +91,8 @@ void Host::Impl::setCrosspoint(int device, int dest, int source) {
 
 void Host::Impl::setSlot(int device, int slot, const std::string& text) {
     site.devices.device(device).slots[slot] = text;
-    broadcast(DeviceKind::Info, device, slot, std::atoi(text.c_str()), text);
-    drivers->deviceChanged(DeviceKind::Info, device, slot, std::atoi(text.c_str()), text);
+    broadcast(DeviceKind::Info, device, slot, slotValue(text), text);
+    drivers->deviceChanged(DeviceKind::Info, device, slot, slotValue(text), text);
 }
 
 void Host::Impl::setGpi(int device, int index, int state) {

@@ -319,6 +319,26 @@ TEST_F(HostTest, WritesChangeStateAndRevertAfterTheCallReturns) {
     EXPECT_EQ(drivers[1].revertives[2].value, 1);
 }
 
+TEST_F(HostTest, ASlotRevertivesValueIsTheNumberItsTextLeadsWithNeverWrapped) {
+    host.create("driver", "components/drv", "root");
+    host.create("driver", "components/drv", "other");
+    drivers[1].send("IR 28 1 9");
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"42", 42}, {" 7 A", 7}, {"-3", -3}, {"abc", 0}, {"", 0},
+        {"2147483647", INT32_MAX}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+        {"999999999999999999999999", INT32_MAX},
+    };
+    int slot = 1;
+    for (const auto& c : cases) drivers[0].send("IW 28 '" + std::string(c.text) + "' " + std::to_string(slot++) + " 0");
+    host.runUntilIdle();
+    ASSERT_EQ(drivers[1].revertives.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(drivers[1].revertives[i].value, cases[i].value) << "'" << cases[i].text << "'";
+}
+
 TEST_F(HostTest, PollsAnswerThePollerWithTheCurrentState) {
     host.create("driver", "components/drv", "root");
     host.create("driver", "components/drv", "other");
