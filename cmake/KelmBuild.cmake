@@ -198,7 +198,7 @@ endfunction()
 # The checks every plug-in of the build goes through:
 #   validate.<plug-in>.seed<N>  the simulator's conformance check, once for each seed of
 #                               KELM_VALIDATE_SEEDS (the seed is in the name, so a failure replays
-#                               with kelm_panel_host validate <plug-in> --seed <N>);
+#                               with kelm_panel_host validate <plug-in file> --seed <N>);
 #   interface.<plug-in>         driven by a host laid out exactly as the binary interface gives it;
 #   exports.<plug-in>           on Windows, the DLL's export table.
 function(kelm_add_plugin_checks plugin)

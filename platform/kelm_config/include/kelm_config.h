@@ -4,7 +4,7 @@
 // this machine as kelm_win32::mapWindowsPath says). The children of each file's root element are
 // the top-level nodes; a dotted path walks from there one element per part, taking the first
 // element (files in name order, elements in document order) whose "id" attribute, or else
-// whose element name, equals the part. README.md ("Configuration tree") shows the format.
+// whose element name, equals the part. platform/kelm_config/README.md shows the format.
 //
 // Files are read again when they change (by modification time); a missing tree, file or node
 // gives an invalid node, never an error.

@@ -15,8 +15,9 @@ namespace panel_host {
 std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::string* resolved) {
     std::string file = fileIn;
     while (!file.empty() && file[0] == '/') file.erase(0, 1);  // panelPopup puts '/' before a bare name
-    // Our plug-ins keep every layout in <folder>/layouts/, also those the component names
-    // without that folder ("p1.kelm_ui"); a name shown without its extension is found too.
+    // A layout the component names without a folder ("p1.kelm_ui") is looked for in the
+    // layouts/ folder beside that name too, where our plug-ins keep theirs; a name shown without
+    // its extension is found too.
     std::vector<std::string> names{file};
     const std::string extension = ".kelm_ui";
     if (file.size() < extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)

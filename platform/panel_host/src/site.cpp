@@ -139,11 +139,19 @@ SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::st
     return ini;
 }
 
+// A list of folders as the platform writes one (PATH): ':' between folders, ';' on Windows,
+// where a folder may begin with a drive letter.
+#ifdef _WIN32
+constexpr char folderListSeparator = ';';
+#else
+constexpr char folderListSeparator = ':';
+#endif
+
 std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) {
     std::vector<fs::path> out;
     std::stringstream in(list);
     std::string item;
-    while (std::getline(in, item, ':')) {
+    while (std::getline(in, item, folderListSeparator)) {
         item = trim(item);
         if (item.empty()) continue;
         fs::path p(item);

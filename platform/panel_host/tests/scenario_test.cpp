@@ -194,6 +194,15 @@ TEST_F(ScenarioSiteTest, SiteFilesSayEachThingOnceAndNameFoldersThatAreThere) {
     EXPECT_THAT(err_.str(), Not(HasSubstr(":10: key = value"))) << "a key of an unknown section is not reported again";
 }
 
+TEST_F(ScenarioSiteTest, PluginFoldersAreAListAsThePlatformWritesOne) {
+    std::filesystem::create_directories(folder_ / "a");
+    std::filesystem::create_directories(folder_ / "b");
+    const char separator = folder_.preferred_separator == '/' ? ':' : ';';  // a drive letter has a ':'
+    write("site.txt", "");
+    write("site.ini", "[site]\nplugins = " + (folder_ / "a").string() + separator + "b\n");
+    EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 0) << err_.str();
+}
+
 #ifndef _WIN32
 // A pipe where a file is read would make the run wait for a writer for ever.
 TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
