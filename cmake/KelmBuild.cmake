@@ -147,6 +147,27 @@ function(kelm_compile_flags_of target out)
 endfunction()
 
 # kelm_add_plugin(NAME <plug-in> SOURCES <files...> [LIBS <targets...>] [TESTS <test files...>] [TEST_LIBS <targets...>])
+# The shared object of a plug-in (on Windows <plug-in>.dll), built on the component library, whose
+# only visible symbol is the export load_kelm_client_script.
+function(kelm_add_plugin_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE kelm_script_helper)
+  if(WIN32)
+    # <plug-in>.dll, exporting only what is marked dllexport (the export macro), under its plain
+    # name: no stdcall decoration, no import library.
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols -Wl,--kill-at)
+  else()
+    set_target_properties(${name} PROPERTIES PREFIX "lib")
+    # Each plug-in carries its own copy of the library; keep those copies out of the dynamic
+    # symbol table so two plug-ins in one host never bind to each other's code.
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
+endfunction()
+
 # A panel-host plug-in: a shared object (on Windows <plug-in>.dll) whose only visible symbol
 # (export) is load_kelm_client_script.
 # Its tests (if any) drive the built object through the panel-host simulator; the plug-in's
@@ -154,22 +175,8 @@ endfunction()
 # kelm_add_plugin_checks.
 function(kelm_add_plugin)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;TESTS;TEST_LIBS" ${ARGN})
-  add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
-  set_target_properties(${ARG_NAME} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${ARG_NAME} PRIVATE kelm_script_helper ${ARG_LIBS})
-  if(WIN32)
-    # <plug-in>.dll, exporting only what is marked dllexport (the export macro), under its plain
-    # name: no stdcall decoration, no import library.
-    set_target_properties(${ARG_NAME} PROPERTIES PREFIX "")
-    target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-all-symbols -Wl,--kill-at)
-  else()
-    set_target_properties(${ARG_NAME} PROPERTIES PREFIX "lib")
-    # Each plug-in carries its own copy of the library; keep those copies out of the dynamic
-    # symbol table so two plug-ins in one host never bind to each other's code.
-    target_link_options(${ARG_NAME} PRIVATE -Wl,--exclude-libs,ALL)
-  endif()
+  kelm_add_plugin_module(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY KELM_PLUGINS ${ARG_NAME})
   if(NOT KELM_BUILD_TESTS)
     return()
@@ -190,9 +197,7 @@ endfunction()
 # every plug-in is, but not one of the build's plug-ins (no conformance check, not in scenarios).
 function(kelm_add_test_plugin)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES" ${ARGN})
-  add_library(${ARG_NAME} MODULE ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE kelm_script_helper)
-  set_target_properties(${ARG_NAME} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+  kelm_add_plugin_module(${ARG_NAME} ${ARG_SOURCES})
 endfunction()
 
 # The checks every plug-in of the build goes through:

@@ -5,7 +5,6 @@
 #include "drivers_internal.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +16,8 @@ namespace {
 // sign, then digits; a number too large for an int is held at its end of the range, never
 // wrapped (a slot's text comes from anywhere).
 int32_t slotValue(const std::string& text) {
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT32_MAX || (errno == ERANGE && value > 0)) return INT32_MAX;
-    if (value < INT32_MIN || (errno == ERANGE && value < 0)) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    // strtoll holds a longer number at its own range's ends, which lie beyond an int's.
+    return static_cast<int32_t>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -91,8 +87,9 @@ void Host::Impl::setCrosspoint(int device, int dest, int source) {
 
 void Host::Impl::setSlot(int device, int slot, const std::string& text) {
     site.devices.device(device).slots[slot] = text;
-    broadcast(DeviceKind::Info, device, slot, slotValue(text), text);
-    drivers->deviceChanged(DeviceKind::Info, device, slot, slotValue(text), text);
+    const int32_t value = slotValue(text);
+    broadcast(DeviceKind::Info, device, slot, value, text);
+    drivers->deviceChanged(DeviceKind::Info, device, slot, value, text);
 }
 
 void Host::Impl::setGpi(int device, int index, int state) {
