@@ -49,7 +49,8 @@ TEST_F(UnreadableFiles, ModelFileIsRefusedWithItsNameAndTheModelKept)
         EXPECT_FALSE(config.LoadFromFile(c.path));
         EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
         ASSERT_EQ(config.GetLoadMessages().size(), 1u);
-        EXPECT_EQ(config.GetLoadMessages()[0].ToStdString(), "qvradiopellib:: cannot read model file " + c.path + ": " + c.reason);
+        EXPECT_EQ(config.GetLoadMessages()[0].ToStdString(),
+                  "qvradiopellib:: cannot read model file " + c.path + ": " + c.reason);
         EXPECT_NE(config.GetNetwork(1), nullptr);
     }
 }
