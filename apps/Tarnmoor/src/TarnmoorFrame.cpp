@@ -178,9 +178,12 @@ void TarnmoorFrame::SetWorkstationLabels()
     const VantryClient* client = GetClient();
     const int workstation = client ? client->GetWorkstation() : 0;
     versionLabel->SetLabel(tarnmoor::VersionLabel());
+    std::vector<wxString> lines;
     const wxString name = client ? tarnmoor::WorkstationName(client->GetKELMVersion(), resizedLayout,
-                                                             client->GetConfigPath(), workstation)
+                                                             client->GetConfigPath(), workstation, lines)
                                  : wxString();
+    for (const wxString& line : lines)
+        debug(line);
     workstationLabel->SetLabel(tarnmoor::WorkstationLabel(name, workstation));
     accessibilityLabel->SetLabel("");
 }

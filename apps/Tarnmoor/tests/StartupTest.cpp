@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "special_files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,6 +104,36 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DeviceNegative", "", "--device=-3", "Invalid qvRadioPEL device Id -3"},
         ErrorCase{"DeviceNotANumber", "", "-d x", "x"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A seed or script file that names no readable file: the program says so on stderr, naming it,
+// and runs on as usual; nothing waits on a pipe nobody writes, reads a device for ever or shows a
+// box that keeps a timed run from ending.
+TEST(Startup, SimulationFilesThatCannotBeReadAreNamedAndTheRunGoesOn)
+{
+    const std::string home = freshHome();
+    const std::string fifo = home + "/seed-fifo.txt";
+    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
+    const struct
+    {
+        std::string variable;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"VANTRY_SEED_FILE", fifo, "not a regular file"},
+        {"VANTRY_SEED_FILE", home + "/missing.txt", "No such file or directory"},
+        {"VANTRY_SCRIPT_FILE", home, "not a regular file"},
+        {"VANTRY_SCRIPT_FILE", "/dev/zero", "not a regular file"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.variable + "=" + c.path);
+        const ProgramRun run = runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 " + c.variable + "=" + c.path, "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("VantryClient >>>>>> cannot read \"" + c.path + "\": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.output;
+    }
+}
 
 TEST(Startup, SecondInstanceEndsWithoutAWindow)
 {

@@ -1,8 +1,11 @@
 #include "model_files.h"
 
+#include "qvradiopel/regular_file.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
@@ -52,6 +55,23 @@ bool CopyPublishedFile(const wxString& publishedFolder, const wxString& localFol
     if (!wxCopyFile(source, partial, true) || !wxRenameFile(partial, target, true)) {
         wxRemoveFile(partial);
         Report(messages, wxString::Format("qvradiopellib:: download: cannot copy %s to %s", source, target));
+        return false;
+    }
+    return true;
+}
+
+bool LoadXmlFile(const wxString& path, const wxString& what, wxXmlDocument& doc, std::vector<wxString>& messages)
+{
+    std::string bytes;
+    std::string error;
+    if (!ReadRegularFile(std::string(path.fn_str()), bytes, error)) {
+        Report(messages, wxString::Format("qvradiopellib:: cannot read %s file %s: %s", what, path, error));
+        return false;
+    }
+    wxLogNull quiet;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!doc.Load(stream)) {
+        Report(messages, wxString::Format("qvradiopellib:: %s is not well-formed XML", path));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class wxXmlDocument;
 class wxXmlNode;
 
 namespace qvradiopel {
@@ -21,6 +22,11 @@ wxString ReadPath(const wxString& localFolder, const wxString& publishedFolder, 
 // failed copy never leaves a half-written model behind.
 bool CopyPublishedFile(const wxString& publishedFolder, const wxString& localFolder, const wxString& fileName,
                        std::vector<wxString>& messages);
+
+// Reads and parses the XML file at path (only a regular file of a sane size, see regular_file.h).
+// False, with a line in messages naming the file (what: "model", "TX-chain"), when the file
+// cannot be read or is not well-formed XML.
+bool LoadXmlFile(const wxString& path, const wxString& what, wxXmlDocument& doc, std::vector<wxString>& messages);
 
 // Whole decimal number (surrounding blanks allowed); false for anything else or out of int range.
 bool ParseWholeNumber(const wxString& text, int& value);

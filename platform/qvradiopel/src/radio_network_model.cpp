@@ -3,7 +3,6 @@
 #include "model_builder.h"
 #include "model_files.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -133,17 +132,8 @@ bool Configuration::LoadConfiguration(long device)
 bool Configuration::LoadFromFile(const wxString& path)
 {
     loadMessages_.clear();
-    if (!wxFileName::FileExists(path)) {
-        qvradiopel::Report(loadMessages_, wxString::Format("qvradiopellib:: no model file %s", path));
-        return false;
-    }
-    wxLogNull quiet;
     wxXmlDocument doc;
-    if (!doc.Load(path)) {
-        qvradiopel::Report(loadMessages_, wxString::Format("qvradiopellib:: %s is not well-formed XML", path));
-        return false;
-    }
-    return loadDocument(doc, path);
+    return qvradiopel::LoadXmlFile(path, "model", doc, loadMessages_) && loadDocument(doc, path);
 }
 
 bool Configuration::LoadFromText(const wxString& xml)

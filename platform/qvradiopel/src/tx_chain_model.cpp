@@ -3,7 +3,6 @@
 #include "model_files.h"
 #include "qvradiopel/radio_network_model.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -101,17 +100,8 @@ bool TxChainConfiguration::LoadConfiguration(long device)
 bool TxChainConfiguration::LoadFromFile(const wxString& path)
 {
     loadMessages_.clear();
-    if (!wxFileName::FileExists(path)) {
-        Report(loadMessages_, wxString::Format("qvradiopellib:: no TX-chain file %s", path));
-        return false;
-    }
-    wxLogNull quiet;
     wxXmlDocument doc;
-    if (!doc.Load(path)) {
-        Report(loadMessages_, wxString::Format("qvradiopellib:: %s is not well-formed XML", path));
-        return false;
-    }
-    return loadDocument(doc, path);
+    return qvradiopel::LoadXmlFile(path, "TX-chain", doc, loadMessages_) && loadDocument(doc, path);
 }
 
 bool TxChainConfiguration::LoadFromText(const wxString& xml)

@@ -6,12 +6,6 @@
 
 #include <cstdlib>
 
-namespace
-{
-// Switch numbers with fields below the PIN slots (10 * s + 9 <= 1999).
-constexpr unsigned LAST_SWITCH = 199;
-}  // namespace
-
 int SimulatedSwitching::Get(unsigned device, unsigned sw, Field field) const
 {
     const wxString text = m_system.GetSlot(device, 10 * sw + field).BeforeFirst(':');
@@ -40,6 +34,12 @@ void SimulatedSwitching::Apply(unsigned device, const wxString& text)
         vantryDebug(wxString::Format("command without a workstation ignored: %s", text));
         return;
     }
+    if (ws < 0 || ws > HIGHEST_WORKSTATION)
+    {
+        vantryDebug(wxString::Format("command of workstation %ld ignored: workstations are 0 to %d: %s", ws,
+                                     HIGHEST_WORKSTATION, text));
+        return;
+    }
     void (SimulatedSwitching::*action)(unsigned, unsigned, int) = nullptr;
     if (verb == "OFFER")
         action = &SimulatedSwitching::Offer;
@@ -65,7 +65,7 @@ void SimulatedSwitching::Apply(unsigned device, const wxString& text)
     {
         unsigned long sw = 0;
         const wxString token = switches.GetNextToken();
-        if (!token.ToULong(&sw) || sw == 0 || sw > LAST_SWITCH)
+        if (!token.ToULong(&sw) || sw < FIRST_SWITCH || sw > LAST_SWITCH)
         {
             vantryDebug(wxString::Format("switch \"%s\" of \"%s\" ignored", token, text));
             continue;

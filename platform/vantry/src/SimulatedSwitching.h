@@ -20,6 +20,11 @@ public:
     static constexpr long COMPARISON_MS = 2000;
     // After an accept, the offering studio may snatch the switch back for this long.
     static constexpr long SNATCHBACK_MS = 8000;
+    // The switches acted on: their fields lie below the PIN slots (10 * s + 9 <= 1999).
+    static constexpr unsigned FIRST_SWITCH = 1;
+    static constexpr unsigned LAST_SWITCH = 199;
+    // The commands carry the workstation in three digits.
+    static constexpr int HIGHEST_WORKSTATION = 999;
 
     explicit SimulatedSwitching(SimulatedControlSystem& system) : m_system(system) {}
 

@@ -12,9 +12,12 @@
 
 #include "vantry/SimulatedControlSystem.h"
 
-#include <wx/ffile.h>
+#include "SimulatedSwitching.h"
+#include "qvradiopel/regular_file.h"
+
 #include <wx/tokenzr.h>
 
+#include <climits>
 #include <string>
 
 namespace
@@ -69,10 +72,47 @@ bool splitWords(const wxString& line, std::vector<wxString>& words, std::vector<
     return true;
 }
 
-bool toNumber(const wxString& word, long& number)
+// The numbers of one line. A word that is a whole number but lies outside the range of what it
+// stands for is remembered, so that the line is refused for that reason rather than read as
+// another number.
+class LineNumbers
 {
-    return word.ToLong(&number) && number >= 0;
-}
+public:
+    // True when word is a whole number from lowest to highest.
+    bool Read(const wxString& word, const char* name, long long lowest, long long highest, long long& number)
+    {
+        if (!isWholeNumber(word))
+            return false;
+        if (word.ToLongLong(&number) && number >= lowest && number <= highest)
+            return true;
+        if (m_outOfRange.empty())
+            m_outOfRange = wxString::Format("%s %s is out of range (%lld to %lld)", name, word, lowest, highest);
+        return false;
+    }
+    // What was out of range; empty when nothing was.
+    const wxString& OutOfRange() const { return m_outOfRange; }
+
+private:
+    static bool isWholeNumber(const wxString& word)
+    {
+        const size_t first = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+        if (first == word.length())
+            return false;
+        for (size_t i = first; i < word.length(); ++i)
+            if (word[i] < '0' || word[i] > '9')
+                return false;
+        return true;
+    }
+
+    wxString m_outOfRange;
+};
+
+// The ranges of the files' numbers: devices and slots are unsigned, studios and switches those
+// of the switching rules, sources ints, times longs.
+constexpr long long LOWEST_UNSIGNED = 0;
+constexpr long long HIGHEST_UNSIGNED = UINT_MAX;
+constexpr long long LOWEST_TIME = 0;
+constexpr long long HIGHEST_TIME = LONG_MAX;
 
 // A line's bytes as they can be shown: printable ASCII as it is, every other byte as \xNN.
 wxString shownBytes(const std::string& bytes)
@@ -90,23 +130,17 @@ wxString shownBytes(const std::string& bytes)
 
 // The file as text, decoded line by line: a line that is not UTF-8 is reported and read as an
 // empty line (the lines after it keep their numbers), and the rest of the file is read as usual.
-// False when the file cannot be read; badLines tells how many lines were not UTF-8.
+// False, with a line naming the file, when it cannot be read: only a regular file of a sane size
+// is (see regular_file.h); badLines tells how many lines were not UTF-8.
 bool readFile(const wxString& path, wxString& text, size_t& badLines)
 {
     text.clear();
     badLines = 0;
-    wxFFile file(path, "rb");
     std::string bytes;
-    if (file.IsOpened())
+    std::string error;
+    if (!qvradiopel::ReadRegularFile(std::string(path.fn_str()), bytes, error))
     {
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = file.Read(buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, got);
-    }
-    if (!file.IsOpened() || file.Error())
-    {
-        vantryDebug(wxString::Format("cannot read \"%s\"", path));
+        vantryDebug(wxString::Format("cannot read \"%s\": %s", path, error));
         return false;
     }
     size_t lineNumber = 0;
@@ -133,10 +167,12 @@ bool readFile(const wxString& path, wxString& text, size_t& badLines)
     return true;
 }
 
-void complain(const wxString& origin, size_t lineNumber, const wxString& line)
+void complain(const wxString& origin, size_t lineNumber, const wxString& line, const LineNumbers& numbers)
 {
-    vantryDebug(wxString::Format("%s:%zu: line not understood and ignored: %s", origin, lineNumber,
-                                 line));
+    if (!numbers.OutOfRange().empty())
+        vantryDebug(wxString::Format("%s:%zu: %s; line ignored: %s", origin, lineNumber, numbers.OutOfRange(), line));
+    else
+        vantryDebug(wxString::Format("%s:%zu: line not understood and ignored: %s", origin, lineNumber, line));
 }
 
 }  // namespace
@@ -158,7 +194,7 @@ bool SimulatedControlSystem::LoadScriptFile(const wxString& path)
 bool SimulatedControlSystem::LoadSeedText(const wxString& text, const wxString& origin)
 {
     bool allUnderstood = true;
-    long device = DEFAULT_DEVICE;
+    unsigned device = DEFAULT_DEVICE;
     std::vector<wxString> w;
     std::vector<bool> quoted;
     size_t lineNumber = 0;
@@ -167,25 +203,30 @@ bool SimulatedControlSystem::LoadSeedText(const wxString& text, const wxString& 
     {
         const wxString line = lines.GetNextToken();
         ++lineNumber;
+        LineNumbers numbers;
         if (!splitWords(line, w, quoted))
         {
-            complain(origin, lineNumber, line);
+            complain(origin, lineNumber, line, numbers);
             allUnderstood = false;
             continue;
         }
-        long a = 0, b = 0, c = 0;
+        long long a = 0, b = 0, c = 0;
         if (w.empty())
             continue;
-        if (w.size() == 2 && w[0] == "device" && toNumber(w[1], a))
-            device = a;
-        else if (w.size() == 3 && w[0] == "slot" && toNumber(w[1], a) && quoted[2])
-            SeedSlot(device, a, w[2]);
-        else if (w.size() == 6 && w[0] == "studio" && toNumber(w[1], a) && w[2] == "switch" &&
-                 toNumber(w[3], b) && w[4] == "source" && w[5].ToLong(&c))
-            SetStudioSource(a, b, c);
+        if (w.size() == 2 && w[0] == "device" && numbers.Read(w[1], "device", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a))
+            device = static_cast<unsigned>(a);
+        else if (w.size() == 3 && w[0] == "slot" &&
+                 numbers.Read(w[1], "slot", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a) && quoted[2])
+            SeedSlot(device, static_cast<unsigned>(a), w[2]);
+        else if (w.size() == 6 && w[0] == "studio" &&
+                 numbers.Read(w[1], "studio", 0, SimulatedSwitching::HIGHEST_WORKSTATION, a) && w[2] == "switch" &&
+                 numbers.Read(w[3], "switch", SimulatedSwitching::FIRST_SWITCH,
+                              SimulatedSwitching::LAST_SWITCH, b) && w[4] == "source" &&
+                 numbers.Read(w[5], "source", INT_MIN, INT_MAX, c))
+            SetStudioSource(static_cast<int>(a), static_cast<unsigned>(b), static_cast<int>(c));
         else
         {
-            complain(origin, lineNumber, line);
+            complain(origin, lineNumber, line, numbers);
             allUnderstood = false;
         }
     }
@@ -203,36 +244,40 @@ bool SimulatedControlSystem::LoadScriptText(const wxString& text, const wxString
     {
         const wxString line = lines.GetNextToken();
         ++lineNumber;
-        long at = 0;
+        LineNumbers numbers;
+        long long at = 0;
         if (!splitWords(line, w, quoted))
             w = {"?"};
         if (w.empty())
             continue;
-        bool understood = w.size() >= 3 && w[0] == "at" && toNumber(w[1], at);
+        bool understood = w.size() >= 3 && w[0] == "at" && numbers.Read(w[1], "time", LOWEST_TIME, HIGHEST_TIME, at);
         size_t next = 3;
-        long device = DEFAULT_DEVICE;
+        long long device = DEFAULT_DEVICE;
         if (understood && w.size() >= next + 2 && w[next] == "device")
         {
-            understood = toNumber(w[next + 1], device);
+            understood = numbers.Read(w[next + 1], "device", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, device);
             next += 2;
         }
-        long slot = 0;
+        long long slot = 0;
+        const long atMs = static_cast<long>(at);
+        const unsigned onDevice = static_cast<unsigned>(device);
         if (understood && w[2] == "set" && w.size() == next + 3 && w[next] == "slot" &&
-            toNumber(w[next + 1], slot) && quoted[next + 2])
+            numbers.Read(w[next + 1], "slot", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, slot) && quoted[next + 2])
         {
             const wxString value = w[next + 2];
-            ScheduleAt(at, [this, device, slot, value] { InjectRevertive(device, slot, value); });
+            const unsigned toSlot = static_cast<unsigned>(slot);
+            ScheduleAt(atMs, [this, onDevice, toSlot, value] { InjectRevertive(onDevice, toSlot, value); });
         }
         else if (understood && w[2] == "command" && w.size() == next + 1 && quoted[next])
         {
             const wxString value = w[next];
-            ScheduleAt(at, [this, device, value] { InjectCommand(device, value); });
+            ScheduleAt(atMs, [this, onDevice, value] { InjectCommand(onDevice, value); });
         }
         else if (understood && w[2] == "closedown" && w.size() == 3)
-            ScheduleAt(at, [this] { InjectClosedown(); });
+            ScheduleAt(atMs, [this] { InjectClosedown(); });
         else
         {
-            complain(origin, lineNumber, line);
+            complain(origin, lineNumber, line, numbers);
             allUnderstood = false;
         }
     }

@@ -1,5 +1,7 @@
 #include "vantry/VantryClient.h"
 
+#include "SimulatedSwitching.h"
+
 #include <climits>
 #include <memory>
 
@@ -28,9 +30,6 @@ int intFromEnvironment(const char* name, int fallback, long lowest = INT_MIN, lo
     return static_cast<int>(number);
 }
 
-// The studios' commands carry the workstation in three digits.
-constexpr long HIGHEST_WORKSTATION = 999;
-
 wxString textFromEnvironment(const char* name, const wxString& fallback)
 {
     wxString value;
@@ -50,7 +49,8 @@ bool clientCreated = false;
 VantrySettings VantrySettings::FromEnvironment()
 {
     VantrySettings settings;
-    settings.workstation = intFromEnvironment("VANTRY_WORKSTATION", settings.workstation, 0, HIGHEST_WORKSTATION);
+    settings.workstation = intFromEnvironment("VANTRY_WORKSTATION", settings.workstation, 0,
+                                                SimulatedSwitching::HIGHEST_WORKSTATION);
     settings.configPath = textFromEnvironment("VANTRY_CONFIG_PATH", settings.configPath);
     settings.rootPath = textFromEnvironment("VANTRY_ROOT_PATH", settings.rootPath);
     settings.kelmVersion = intFromEnvironment("VANTRY_KELM_VERSION", settings.kelmVersion);

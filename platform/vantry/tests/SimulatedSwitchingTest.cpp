@@ -83,8 +83,9 @@ TEST_F(SimulatedSwitchingTest, SustainHoldsTheSourceUntilCancelled)
 
 TEST_F(SimulatedSwitchingTest, MalformedCommandsChangeNothing)
 {
-    for (const char* text : {"OFFER:11", "OFFER:11`x", "JUMP:11`009", "OFFER:0,200,abc`009",
-                             "RELOAD_STUDIOS", ""})
+    // 4294967305 and -4294967287 are studio 9 once cut to an int.
+    for (const char* text : {"OFFER:11", "OFFER:11`x", "JUMP:11`009", "OFFER:0,200,abc`009", "OFFER:11`4294967305",
+                             "OFFER:11`-4294967287", "OFFER:11`1000", "RELOAD_STUDIOS", ""})
         command(text);
     EXPECT_EQ(field(2), "0");
     EXPECT_EQ(system.GetSlot(28, 2), "");  // the last echo

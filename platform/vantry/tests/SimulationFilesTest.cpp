@@ -2,6 +2,7 @@
 
 #include "RecordingHandler.h"
 #include "kelm_temporary_site.h"
+#include "special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,98 @@ TEST(SimulationFiles, ALineThatIsNotUtf8IsReportedAndTheRestOfTheFileKept)
     system.AdvanceBy(100);
     EXPECT_EQ(system.GetSlot(28, 7), "");
     EXPECT_EQ(system.GetSlot(28, 8), "c");
+}
+
+// Whatever a seed or script path names, the load ends at once with a line naming the file: a
+// pipe nobody writes is not waited on, a device is not read for ever, a file far larger than any
+// seed is not read at all, and nothing else (no log box of the toolkit) is shown.
+TEST(SimulationFiles, APathThatIsNoReadableFileIsRefusedWithItsName)
+{
+    const kelm_temporary_site::TemporaryFolder folder("vantry_files");
+    const std::string fifo = folder.string() + "/fifo.txt";
+    const std::string huge = folder.string() + "/huge.txt";
+    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
+    ASSERT_TRUE(qvradiopel_testing::MakeSparseFile(huge, 3ull << 30));
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder.string() + "/missing.txt", "No such file or directory"},
+        {folder.string(), "not a regular file"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge, "larger than 16 MiB"},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool seed : {true, false})
+        {
+            SCOPED_TRACE(c.path + (seed ? " as seed" : " as script"));
+            const qvradiopel_testing::FifoWatchdog watchdog(fifo);
+            SimulatedControlSystem system;
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(seed ? system.LoadSeedFile(c.path) : system.LoadScriptFile(c.path));
+            const std::string reported = ::testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
+            EXPECT_EQ(reported, "VantryClient >>>>>> cannot read \"" + c.path + "\": " + c.reason + "\n");
+        }
+    }
+}
+
+// A number outside its range is refused with its line, never wrapped onto another slot, device,
+// studio or switch (4294967298 is 2 more than the highest unsigned number).
+TEST(SimulationFiles, NumbersOutOfRangeAreRefusedWithTheirLine)
+{
+    SimulatedControlSystem system;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(system.LoadSeedText("slot 4294967298 \"X\"\n"
+                                     "device 30\n"
+                                     "device 4294967324\n"
+                                     "slot 5 \"Y\"\n"
+                                     "studio 4294967303 switch 11 source 17\n"
+                                     "studio 7 switch 4294967307 source 17\n"
+                                     "studio 7 switch 12 source 4294967313\n"
+                                     "studio 1000 switch 13 source 17\n"
+                                     "studio 7 switch 14 source -2147483649\n"
+                                     "slot 99999999999999999999999 \"Z\"\n",
+                                     "seed"));
+    std::string reported = ::testing::internal::GetCapturedStderr();
+    for (const char* line : {"seed:1: slot 4294967298 is out of range (0 to 4294967295); line ignored: slot "
+                             "4294967298 \"X\"\n",
+                             "seed:3: device 4294967324 is out of range (0 to 4294967295); line ignored",
+                             "seed:5: studio 4294967303 is out of range (0 to 999); line ignored",
+                             "seed:6: switch 4294967307 is out of range (1 to 199); line ignored",
+                             "seed:7: source 4294967313 is out of range (-2147483648 to 2147483647); line ignored",
+                             "seed:8: studio 1000 is out of range (0 to 999); line ignored",
+                             "seed:9: source -2147483649 is out of range",
+                             "seed:10: slot 99999999999999999999999 is out of range"})
+        EXPECT_NE(reported.find(line), std::string::npos) << line << "\n" << reported;
+    EXPECT_EQ(system.GetSlot(28, 2), "");
+    EXPECT_EQ(system.GetSlot(30, 5), "Y") << "the device line out of range changed nothing";
+    EXPECT_EQ(system.GetSlot(28, 5), "");
+    EXPECT_EQ(system.GetStudioSource(7, 11), 0);
+    EXPECT_EQ(system.GetStudioSource(7, 12), 0);
+    EXPECT_EQ(system.GetStudioSource(1000, 13), 0);
+    EXPECT_EQ(system.GetStudioSource(7, 14), 0);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(system.LoadScriptText("at 10 set slot 4294967299 \"X\"\n"
+                                       "at 10 set device 4294967324 slot 6 \"X\"\n"
+                                       "at 10 command device 4294967324 \"OFFER:11`009\"\n"
+                                       "at 9223372036854775808 closedown\n"
+                                       "at 10 set slot 7 \"kept\"\n",
+                                       "script"));
+    reported = ::testing::internal::GetCapturedStderr();
+    for (const char* line : {"script:1: slot 4294967299 is out of range (0 to 4294967295); line ignored: at 10 set "
+                             "slot 4294967299 \"X\"\n",
+                             "script:2: device 4294967324 is out of range (0 to 4294967295); line ignored",
+                             "script:3: device 4294967324 is out of range",
+                             "script:4: time 9223372036854775808 is out of range (0 to 9223372036854775807)"})
+        EXPECT_NE(reported.find(line), std::string::npos) << line << "\n" << reported;
+    system.AdvanceBy(100);
+    EXPECT_EQ(system.GetSlot(28, 3), "");
+    EXPECT_EQ(system.GetSlot(28, 6), "");
+    EXPECT_EQ(system.GetSlot(28, 2), "");
+    EXPECT_EQ(system.GetSlot(28, 7), "kept");
 }

@@ -1,10 +1,13 @@
 #include "tarnmoor/workstation_identity.h"
 
+#include "qvradiopel/regular_file.h"
+
 #include <wx/fileconf.h>
-#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
+
+#include <string>
 
 namespace tarnmoor {
 
@@ -26,14 +29,33 @@ wxString WindowCaption(int workstation)
     return wxString::Format("QVPELS__.%03d", workstation);
 }
 
-wxString WorkstationNameFromXml(const wxString& path, int workstation)
+namespace {
+
+// The file's bytes; false, with a line saying why there is no name, when it cannot be read.
+bool readNamesFile(const wxString& path, std::string& bytes, std::vector<wxString>& debugLines)
 {
-    wxLogNull quiet;
-    if (!wxFileName::FileExists(path)) {
+    std::string error;
+    if (qvradiopel::ReadRegularFile(std::string(path.fn_str()), bytes, error)) {
+        return true;
+    }
+    debugLines.push_back(wxString::Format("TarnmoorFrame:: no workstation name: cannot read %s: %s", path, error));
+    return false;
+}
+
+}  // namespace
+
+wxString WorkstationNameFromXml(const wxString& path, int workstation, std::vector<wxString>& debugLines)
+{
+    std::string bytes;
+    if (!readNamesFile(path, bytes, debugLines)) {
         return wxString();
     }
+    wxLogNull quiet;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxXmlDocument doc;
-    if (!doc.Load(path, "UTF-8") || !doc.GetRoot()) {
+    if (!doc.Load(stream, "UTF-8") || !doc.GetRoot()) {
+        debugLines.push_back(
+            wxString::Format("TarnmoorFrame:: no workstation name: %s is not well-formed XML", path));
         return wxString();
     }
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {
@@ -48,23 +70,22 @@ wxString WorkstationNameFromXml(const wxString& path, int workstation)
     return wxString();
 }
 
-wxString WorkstationNameFromIni(const wxString& path, int workstation)
+wxString WorkstationNameFromIni(const wxString& path, int workstation, std::vector<wxString>& debugLines)
 {
+    std::string bytes;
+    if (!readNamesFile(path, bytes, debugLines)) {
+        return wxString();
+    }
     wxLogNull quiet;
-    if (!wxFileName::FileExists(path)) {
-        return wxString();
-    }
-    wxFileInputStream stream(path);
-    if (!stream.IsOk()) {
-        return wxString();
-    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxFileConfig ini(stream, wxConvAuto());
     wxString name;
     ini.Read(wxString::Format("/Workstation_%03d/Name", workstation), &name);
     return name;
 }
 
-wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& configPath, int workstation)
+wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& configPath, int workstation,
+                         std::vector<wxString>& debugLines)
 {
     // The control system gives Windows-style paths; both separators lead to the same file here.
     wxString folder = configPath;
@@ -73,9 +94,9 @@ wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& co
         if (resizedLayout) {
             return wxString();
         }
-        return WorkstationNameFromXml(folder + "/../workstations.xml", workstation);
+        return WorkstationNameFromXml(folder + "/../workstations.xml", workstation, debugLines);
     }
-    return WorkstationNameFromIni(folder + "/launch.ini", workstation);
+    return WorkstationNameFromIni(folder + "/launch.ini", workstation, debugLines);
 }
 
 }  // namespace tarnmoor

@@ -1,10 +1,16 @@
 // The workstation label from workstations.xml or launch.ini.
 #include "tarnmoor/workstation_identity.h"
 
+#include "kelm_temporary_site.h"
+#include "special_files.h"
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,25 +39,61 @@ protected:
     }
 
     wxString root_, config_;
+    std::vector<wxString> lines_;
 };
 
 TEST_F(WorkstationIdentity, LabelsBySourceAndVersion)
 {
-    EXPECT_EQ(WorkstationLabel(WorkstationName(4, false, config_, 7), 7), " Studio 7 (007)");
-    EXPECT_EQ(WorkstationLabel(WorkstationName(4, true, config_, 7), 7), " Workstation 007");
-    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 7), 7), " Studio 7 (007)");
-    EXPECT_EQ(WorkstationLabel(WorkstationName(4, false, config_, 9), 9), " Workstation 009") << "empty name";
-    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 9), 9), " Workstation 009");
-    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 1234), 1234), " Workstation 1234");
-    EXPECT_EQ(WorkstationName(4, false, root_ + "/missing/deeper", 7), "");
-    EXPECT_EQ(WorkstationName(3, false, root_, 7), "") << "no launch.ini there";
+    EXPECT_EQ(WorkstationLabel(WorkstationName(4, false, config_, 7, lines_), 7), " Studio 7 (007)");
+    EXPECT_EQ(WorkstationLabel(WorkstationName(4, true, config_, 7, lines_), 7), " Workstation 007");
+    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 7, lines_), 7), " Studio 7 (007)");
+    EXPECT_EQ(WorkstationLabel(WorkstationName(4, false, config_, 9, lines_), 9), " Workstation 009") << "empty name";
+    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 9, lines_), 9), " Workstation 009");
+    EXPECT_EQ(WorkstationLabel(WorkstationName(3, false, config_, 1234, lines_), 1234), " Workstation 1234");
+    EXPECT_EQ(WorkstationName(4, false, root_ + "/missing/deeper", 7, lines_), "");
+    EXPECT_EQ(WorkstationName(3, false, root_, 7, lines_), "") << "no launch.ini there";
 }
 
 TEST_F(WorkstationIdentity, WindowsStylePathsReachTheSameFiles)
 {
     wxString windowsStyle = config_;
     windowsStyle.Replace("/", "\\");
-    EXPECT_EQ(WorkstationName(3, false, windowsStyle, 7), "Studio 7");
+    EXPECT_EQ(WorkstationName(3, false, windowsStyle, 7, lines_), "Studio 7");
+}
+
+// A workstations.xml or launch.ini that is no regular file, or far larger than any, is refused at
+// once with a line naming it and no name is shown; a pipe nobody writes is never waited on.
+TEST(WorkstationFiles, AFileThatCannotBeReadGivesNoNameAndALineNamingIt)
+{
+    const kelm_temporary_site::TemporaryFolder folder("tarnmoor_names");
+    const std::string fifo = folder.string() + "/fifo";
+    const std::string huge = folder.string() + "/huge";
+    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
+    ASSERT_TRUE(qvradiopel_testing::MakeSparseFile(huge, 3ull << 30));
+    const std::string broken = folder.write("broken.xml", "<workstations><ws id=\"7\" name=\"Studio 7\">").string();
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {{folder.string() + "/missing", "No such file or directory"},
+                 {folder.string(), "not a regular file"},
+                 {fifo, "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {huge, "larger than 16 MiB"}};
+    for (const auto& c : cases) {
+        for (const bool xml : {true, false}) {
+            SCOPED_TRACE(c.path + (xml ? " as workstations.xml" : " as launch.ini"));
+            const qvradiopel_testing::FifoWatchdog watchdog(fifo);
+            std::vector<wxString> lines;
+            EXPECT_EQ(xml ? WorkstationNameFromXml(c.path, 7, lines) : WorkstationNameFromIni(c.path, 7, lines), "");
+            EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
+            EXPECT_EQ(lines, (std::vector<wxString>{"TarnmoorFrame:: no workstation name: cannot read " + c.path +
+                                                    ": " + c.reason}));
+        }
+    }
+    std::vector<wxString> lines;
+    EXPECT_EQ(WorkstationNameFromXml(broken, 7, lines), "");
+    EXPECT_EQ(lines, (std::vector<wxString>{"TarnmoorFrame:: no workstation name: " + broken +
+                                            " is not well-formed XML"}));
 }
 
 TEST(WorkstationTexts, FixedTexts)

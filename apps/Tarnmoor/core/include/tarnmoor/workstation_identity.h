@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 namespace tarnmoor {
 
 // " Version: 1.1.7.15"
@@ -13,13 +15,16 @@ wxString WorkstationLabel(const wxString& name, int workstation);
 wxString WindowCaption(int workstation);
 
 // The first child of the root whose id attribute parses as a base-10 number equal to the
-// workstation gives the name ("07" matches 7, "x7" is skipped); empty when none or unreadable.
-wxString WorkstationNameFromXml(const wxString& path, int workstation);
-// Key "/Workstation_%03d/Name"; empty when the file or key is missing. Logs nothing.
-wxString WorkstationNameFromIni(const wxString& path, int workstation);
+// workstation gives the name ("07" matches 7, "x7" is skipped); empty when none.
+wxString WorkstationNameFromXml(const wxString& path, int workstation, std::vector<wxString>& debugLines);
+// Key "/Workstation_%03d/Name"; empty when the key is missing.
+wxString WorkstationNameFromIni(const wxString& path, int workstation, std::vector<wxString>& debugLines);
+// Both read only a regular file of a sane size (see qvradiopel/regular_file.h) and log nothing;
+// a file that cannot be read or parsed gives an empty name and a line in debugLines naming it.
 
 // Control-system version 4 reads configPath/../workstations.xml unless the resized layout is on
 // (then no name); any other version reads configPath/launch.ini.
-wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& configPath, int workstation);
+wxString WorkstationName(int kelmVersion, bool resizedLayout, const wxString& configPath, int workstation,
+                         std::vector<wxString>& debugLines);
 
 }  // namespace tarnmoor
