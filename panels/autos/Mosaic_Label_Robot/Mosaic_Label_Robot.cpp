@@ -11,6 +11,14 @@ const int labelSlotOffset = 100;  // multiviewer slot 100 + i: the label of inpu
 const int tallySlotOffset = 200;  // multiviewer slot 200 + i: the tally of input i
 const char* const noSource = "0", *const routerSource = "1", *const combinerSource = "2";
 
+// A destination as a source entry gives it: a whole number above 0, in digits only.
+bool isDestination(const kelm_string& text) {
+    if (text.isEmpty()) return false;
+    for (const char c : text.str())
+        if (c < '0' || c > '9') return false;
+    return text.toInt() > 0;
+}
+
 }  // namespace
 
 Mosaic_Label_Robot::Mosaic_Label_Robot(kelm_client_callback* host, const char* path) : kelm_script_helper(host, path) {
@@ -63,19 +71,25 @@ void Mosaic_Label_Robot::loadConfiguration() {
     temporaryFlags.setCount(inputCount, "0");
     sourceTypes.setCount(inputCount, "0");
 
-    // This reader takes the text after "R" as a combiner destination and any other text but "0"
-    // as a studio router destination, as the labels were always read here.
+    // The text after "R" is a combiner destination and a number above 0 a studio router
+    // destination, each kept as written for the match with revertives. An entry of any other
+    // form, an empty one included, leaves the input fed by nothing: taken as a destination it
+    // would be destination 0, whose revertive would land on an input whose "0" only says that
+    // the device does not feed it.
     for (int i = 1; i <= inputCount; ++i) {
         const kelm_string source = labelName(TempLabelSlots::inputSourceDatabase, i);
-        if (source.c_str()[0] == 'R') {
-            const kelm_string destination(source.c_str() + 1);
+        if (source.startsWith("R") && isDestination(source.mid(1))) {
+            const kelm_string destination = source.mid(1);
             combinerDestinations.replaceItem(destination, i - 1);
             routerRegister(combinerDevice, destination.toInt(), destination.toInt(), true);
             sourceTypes.replaceItem(combinerSource, i - 1);
-        } else if (source != "0") {
+        } else if (isDestination(source)) {
             routerDestinations.replaceItem(source, i - 1);
             routerRegister(routerDevice, source.toInt(), source.toInt(), true);
             sourceTypes.replaceItem(routerSource, i - 1);
+        } else if (source != noSource) {
+            debug("Mosaic_Label_Robot >>>>>> MV input %1 (%2): source '%3' is none of R<n>, <n> or 0, fed by nothing",
+                  kelm_string(i), labelName(TempLabelSlots::inputNameDatabase, i), source);
         }
     }
 
@@ -105,9 +119,9 @@ void Mosaic_Label_Robot::revertiveCallback(revertiveNotify* notify) {
         else if (index > TempLabelSlots::flagOffset && index <= TempLabelSlots::flagSlot(inputCount))
             flagChanged(index - TempLabelSlots::flagOffset, text);
     } else if (device == routerDevice) {
-        crosspoint(routerDestinations, index, text);
+        crosspoint(routerSource, routerDestinations, index, text);
     } else if (device == combinerDevice) {
-        crosspoint(combinerDestinations, index, text);
+        crosspoint(combinerSource, combinerDestinations, index, text);
     }
 }
 
@@ -157,17 +171,22 @@ void Mosaic_Label_Robot::flagChanged(int input, const kelm_string& text) {
     }
 }
 
-// The destination is looked for as decimal text among the entries as configured, the first one
-// in configuration order: "012" is not destination 12, and the "0" kept for an input fed
-// otherwise is an entry like the others.
-void Mosaic_Label_Robot::crosspoint(const kelm_stringlist& destinations, int destination, const kelm_string& text) {
-    const int position = destinations.find(kelm_string(destination));
-    if (position < 0 || !tx) return;
-    const int input = position + 1;
-    const kelm_string name = labelName(TempLabelSlots::inputNameDatabase, input);
-    const kelm_string label = kelm_string("%1%2%3").arg(name).arg("-").arg(text);
-    writeLabel(input, label);
-    show("LBL_RTR_REVERTIVE", kelm_string("MV input %1 label=%2").arg(input).arg(label));
+// The destination is looked for as decimal text among the inputs that the device feeds, the
+// first one in configuration order: "012" is not destination 12, and the "0" an input keeps for
+// the device that does not feed it is no destination at all.
+void Mosaic_Label_Robot::crosspoint(const char* sourceType, const kelm_stringlist& destinations, int destination,
+                                    const kelm_string& text) {
+    if (!tx) return;
+    const kelm_string wanted(destination);
+    for (int position = 0; position < sourceTypes.count(); ++position) {
+        if (sourceTypes[position] != sourceType || destinations[position] != wanted) continue;
+        const int input = position + 1;
+        const kelm_string name = labelName(TempLabelSlots::inputNameDatabase, input);
+        const kelm_string label = kelm_string("%1%2%3").arg(name).arg("-").arg(text);
+        writeLabel(input, label);
+        show("LBL_RTR_REVERTIVE", kelm_string("MV input %1 label=%2").arg(input).arg(label));
+        return;
+    }
 }
 
 void Mosaic_Label_Robot::writeLabel(int input, const kelm_string& text) {

@@ -32,7 +32,8 @@ private:
     void mixerTally(int slot, const kelm_string& text);
     void temporaryLabel(int input, const kelm_string& text);
     void flagChanged(int input, const kelm_string& text);
-    void crosspoint(const kelm_stringlist& destinations, int destination, const kelm_string& text);
+    void crosspoint(const char* sourceType, const kelm_stringlist& destinations, int destination,
+                    const kelm_string& text);
     void writeLabel(int input, const kelm_string& text);
     void show(const char* control, const kelm_string& text);
 
