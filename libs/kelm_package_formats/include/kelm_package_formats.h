@@ -12,7 +12,11 @@ class BundleTierList {
 public:
     // Items with a meaning of their own, counted from 0.
     enum Item {
-        cleanFeedLegItem = 5,     // the clean-feed A-leg destination on the package router
+        audioItem1 = 1,           // the package's two audio pairs on the LAWO router
+        audioItem2 = 3,
+        cleanFeedLegItem = 5,     // the clean-feed A-leg destination on the package router: the
+                                  // package's first clean-feed queue slot, and a LAWO index
+        cleanFeedLegBItem = 6,    // the B leg: its second clean-feed queue slot
         commsItem = 7,            // not 0: the package's intercom comms keys are enabled
         sdhdSourceItem1 = 14,     // the two SD/HD level sources
         sdhdSourceItem2 = 15,
@@ -74,11 +78,12 @@ struct LevelIndexEvent {
     static bool parse(const kelm_string& value, LevelIndexEvent& out);
 };
 
-// The device panel's page lists (database 6 of the package router): entry 5000 + group holds the
-// comma list of the values the grid reports for its keys, entry 5100 + group the device index of
-// each key at the same position.
+// The device panel's page lists (a name database of the package router): entry 5000 + group holds
+// the comma list of the values the grid reports for its keys, entry 5100 + group the device index
+// of each key at the same position.
 namespace DevicePanelMap {
 
+constexpr int database = 6;
 constexpr int keyValuesEntry = 5000;
 constexpr int deviceIndexesEntry = 5100;
 

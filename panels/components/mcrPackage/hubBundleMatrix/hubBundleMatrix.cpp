@@ -115,7 +115,7 @@ void hubBundleMatrix::buttonCallback(buttonNotify* notify) {
     }
 }
 
-bool hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
+void hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
     if (id == "SELECT") {
         selectPressed();
     } else if (id == "DUAL") {
@@ -138,10 +138,9 @@ bool hubBundleMatrix::mainPanelReleased(const kelm_string& id) {
         stepPackage(-1);
     } else if (id == "SOURCE_FORMAT") {
         openSourceFormat();
-    } else {
-        return titleEvent(id) || actionEvent(id);
+    } else if (!titleEvent(id)) {
+        actionEvent(id);
     }
-    return true;
 }
 
 void hubBundleMatrix::mainPanelAlways(const kelm_string& id, const kelm_string& command, const kelm_string& value) {
@@ -185,8 +184,9 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
         if (value.toInt() != iPac) {
             iPac = value.toInt();
             debug("BundleMatrix:: >>>> Pkg Type is %1", kelm_string(iPac));
-            // The kind takes effect at the next load; until then the page shows the other kind.
-            packageChanged();
+            // The kind takes effect at the next load. It picks the title's device only: the
+            // package infodriver and slot stay those of the package shown, so its level list
+            // may still be saved there; the title writes wait for the load.
         }
     } else if (command == "SceTitle") {
         if (value != sSceTitle) {
@@ -250,9 +250,9 @@ void hubBundleMatrix::revertiveCallback(revertiveNotify* notify) {
 
     if (is(iPkgDevice) && ownRecord) {
         packageRead(text);
-    } else if (is(iSceTitleDevice) && ownRecord && iPac == 0) {
+    } else if (is(iSceTitleDevice) && ownRecord && isSourcePackage()) {
         showTitleRecord(text);
-    } else if (is(iDstTitleDevice) && ownRecord && iPac == 1) {
+    } else if (is(iDstTitleDevice) && ownRecord && isDestinationPackage()) {
         showTitleRecord(text);
     } else if (is(iSceFormatDevice) && iFormatSlot != unset && index == iFormatSlot) {
         showSourceFormat(text);
@@ -281,8 +281,8 @@ bool hubBundleMatrix::revertiveOfMab(const revertiveNotify& revertive) {
     const int slot = revertive.index();
     const int value = revertive.text().toInt();
     if (slot == mabFreeCountSlot) {
-        // The count of MABs in use, out of 40; one too low to take from 40 is no count.
-        const std::optional<int> free = boundedDifference(40, value);
+        // The count of MABs in use; one too low to take from the number of MABs is no count.
+        const std::optional<int> free = boundedDifference(mabCount, value);
         if (free) {
             put("text", kelm_string(*free), "LBL_FREEMAB");
         } else {
@@ -290,7 +290,8 @@ bool hubBundleMatrix::revertiveOfMab(const revertiveNotify& revertive) {
         }
     } else if (iMAB != 0 && slot == iMAB) {
         mabStatus(value);
-    } else if (!bLoadDue && iPkgSlot <= 80 && isSourcePackage() && slot == iPkgSlot + 3000) {
+    } else if (!bLoadDue && iPkgSlot <= mabPackagesLast && isSourcePackage() &&
+               slot == iPkgSlot + packageMabSlotOffset) {
         debug("hubBundleMatrix >>>>> Revertive is %1, iMAB is %2 & iMABinPkg is %3", kelm_string(slot),
               kelm_string(iMAB), kelm_string(value));
         packageMab(value);

@@ -34,7 +34,7 @@ public:
 
 private:
     // ---- routing (hubBundleMatrix.cpp) ----
-    bool mainPanelReleased(const kelm_string& id);
+    void mainPanelReleased(const kelm_string& id);
     void mainPanelAlways(const kelm_string& id, const kelm_string& command, const kelm_string& value);
     bool revertiveOfMab(const revertiveNotify& revertive);
     void showAutoNaming(const kelm_string& text);
@@ -42,7 +42,8 @@ private:
     // ---- loading (package_load.cpp) ----
     void loadPackage();
     void packageChanged();
-    bool mayWriteForPackage(const char* key, bool usesLevels);
+    bool mayWriteForPackage(const char* key, const char* record = nullptr, bool recordRead = true);
+    bool titleDeviceShown(const char* key);
     void lookUpDevices();
     void resetPageState();
     void showDeskMonitor();
@@ -73,19 +74,20 @@ private:
     void saveTitle();
     void veskGet();
     void showVeskToday(const kelm_string& text);
-    bool bookingEvent(const kelm_string& id);
+    void bookingEvent(const kelm_string& id);
     void copyBookingDetails();
     void copyBooking(const char* bookingLabel, int field, const char* titleLabel);
 
     // ---- source format (source_format.cpp) ----
     void openSourceFormat();
-    bool formatEvent(const kelm_string& id);
+    void formatEvent(const kelm_string& id);
+    bool mayWriteFormat(const char* key);
     void writeSourceFormat();
     void showSourceFormat(const kelm_string& text);
     void lightFormatKey(kelm_string& lit, const char* key, const char* colour);
 
     // ---- queue, naming, monitor and close (page_actions.cpp) ----
-    bool actionEvent(const kelm_string& id);
+    void actionEvent(const kelm_string& id);
     void addToQueue();
     void setAutoNaming(bool on);
     void radioAutoTitle();
@@ -133,7 +135,10 @@ private:
     }
     static bool isLevelRow(const kelm_string& id);
     static bool isDeviceLevel(const kelm_string& id);
-    bool isSourcePackage() const { return iPac == 0; }
+    // The kind of the package shown, as the last load showed it: a Pac alone changes it only at
+    // the next load.
+    bool isSourcePackage() const { return iShownPac == 0; }
+    bool isDestinationPackage() const { return iShownPac == 1; }
 
     static const char* const mainPanel;
     static const char* const bookingPanel;
@@ -144,8 +149,16 @@ private:
     // The 17 level rows, in the order the page addresses them all.
     static const char* const levelRows[17];
     // Status slots of the highway manager's second infodriver: 1 to this one are registered,
-    // and this one holds the count of MABs in use.
+    // and this one holds the count of MABs in use, out of mabCount.
     static constexpr int mabFreeCountSlot = 4004;
+    static constexpr int mabCount = 40;
+    // Source packages 1 to mabPackagesLast have a status slot of their own there: the MAB that
+    // carries the package, at the package number plus packageMabSlotOffset.
+    static constexpr int mabPackagesLast = 80;
+    static constexpr int packageMabSlotOffset = 3000;
+    // The first highway manager's name database: highways and MABs by name, with their kinds,
+    // booking slots and sources at fixed offsets.
+    static constexpr int highwayDatabase = 6;
     // The package is loaded this long after the last change of package, so that a burst of
     // parameters or steps gives one load.
     static constexpr int loadDelay = 300;
@@ -182,9 +195,12 @@ private:
     // Levels reported by a row or given a port since the load; the package slot's own text
     // fills the others, so items that no row shows keep what the package held.
     std::set<int> levelsSinceLoad;
-    // The package number, kind or infodriver changed and the load for it has not run yet: the
-    // page still shows the package before, and nothing of it may be written.
-    bool bLoadDue = false;
+    // The package number or infodriver changed (or nothing is loaded yet) and the load for it has
+    // not run: the page still shows the package before, and nothing of it may be written.
+    bool bLoadDue = true;
+    // The kind the last load showed. Pac picks the title's device only, and a Pac alone starts no
+    // load: while it names another kind, the title writes wait for the next load.
+    int iShownPac = unset;
     // The package slot has been read since the load: only then may the page write it.
     bool bPackageRead = false;
     bool bNotSavedShown = false;
@@ -228,6 +244,9 @@ private:
     kelm_string sStandard, sAspect;
     kelm_string sStdButton, sAspectButton;
     int iFormatSlot = unset;
+    // That slot's record has come back since the load: the load empties both codes, and a key
+    // pressed before would write one code with the other empty.
+    bool bFormatRead = false;
 
     // Revertive texts and the records they fill.
     kelm_string sScePtiSelection;

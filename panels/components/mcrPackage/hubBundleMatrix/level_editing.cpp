@@ -5,16 +5,10 @@
 
 namespace {
 
-const int sdhd1Item = BundleTierList::sdhdSourceItem1;
 const int deviceRowsItem = 16;
-const int audioA1Item = 1;
-const int audioB1Item = 3;
 const int audioTypeDatabase = 7;
-const int highwayDatabase = 6;
 const int mabKindEntry = 500;
 const int mabSourceEntry = 5500;
-const int packageMabSlot = 3000;
-const int mabPackagesLast = 80;
 const int tcfIndex = 214;
 
 struct Partner {
@@ -69,7 +63,7 @@ void hubBundleMatrix::levelIndexChanged(const kelm_string& row, const kelm_strin
     levelsSinceLoad.insert(event.level);
     const int item = event.level - 1;
     debug("BundleMatrixIndex:: >>>> Pkg level changed is %1 & index is %2", kelm_string(item), event.indexText);
-    if (item == sdhd1Item) {
+    if (item == BundleTierList::sdhdSourceItem1) {
         lookupMab(event.indexText);
     } else if (item == deviceRowsItem) {
         if (event.indexText.toInt() == 0) {
@@ -130,7 +124,9 @@ void hubBundleMatrix::selectLevel(const kelm_string& levelData) {
     } else {
         controlDisable(mainPanel, "STEREO");
     }
-    const int preselectItem = sSelectedLevel == "Audio_A2" ? audioA1Item : sSelectedLevel == "Audio_B2" ? audioB1Item : -1;
+    const int preselectItem = sSelectedLevel == "Audio_A2"   ? BundleTierList::audioItem1
+                              : sSelectedLevel == "Audio_B2" ? BundleTierList::audioItem2
+                                                             : -1;
     if (preselectItem >= 0) {
         sPortName = "";
         routerName(iLevelDevice, iLevelDatabase, slPackage.item(preselectItem).toInt(), sPortName);
@@ -280,7 +276,7 @@ void hubBundleMatrix::selectPressed() {
     } else {
         return;
     }
-    if ((isVideoLevel(sSelectedLevel) || isDeviceLevel(sSelectedLevel)) && iPac != 1) {
+    if ((isVideoLevel(sSelectedLevel) || isDeviceLevel(sSelectedLevel)) && !isDestinationPackage()) {
         markAutoHighway();
     }
 }
@@ -303,7 +299,7 @@ void hubBundleMatrix::dualPressed() {
     }
     // Only a source package can be saved with SAVE_ASSERT, which makes the booking; on a
     // destination package the mark would only leave SAVE_ONLY disabled and the edit unsavable.
-    if (isVideoLevel(sSelectedLevel) && iPac != 1) {
+    if (isVideoLevel(sSelectedLevel) && !isDestinationPackage()) {
         markAutoHighway();
     }
 }
@@ -393,8 +389,8 @@ void hubBundleMatrix::mapDestGridIndex() {
     const std::optional<int> keyValuesEntry = boundedSum(iDestGroupPage, DevicePanelMap::keyValuesEntry);
     const std::optional<int> deviceIndexesEntry = boundedSum(iDestGroupPage, DevicePanelMap::deviceIndexesEntry);
     if (keyValuesEntry && deviceIndexesEntry) {
-        routerName(iCombinerDevice, highwayDatabase, *keyValuesEntry, keyValues);
-        routerName(iCombinerDevice, highwayDatabase, *deviceIndexesEntry, deviceIndexes);
+        routerName(iCombinerDevice, DevicePanelMap::database, *keyValuesEntry, keyValues);
+        routerName(iCombinerDevice, DevicePanelMap::database, *deviceIndexesEntry, deviceIndexes);
     } else {
         debug("BundleMatrix:: >>>> device group %1 has no device map", kelm_string(iDestGroupPage));
     }
@@ -409,7 +405,7 @@ void hubBundleMatrix::lookupMab(const kelm_string& indexText) {
     // level (0) names nothing at all.
     const int source = indexText.toInt();
     if (!isSourcePackage() || source <= 0) {
-        debug("BundleMatrix:: >>>> no MAB lookup for index %1 of package kind %2", indexText, kelm_string(iPac));
+        debug("BundleMatrix:: >>>> no MAB lookup for index %1 of package kind %2", indexText, kelm_string(iShownPac));
         return;
     }
     kelm_string name;
@@ -429,7 +425,7 @@ void hubBundleMatrix::lookupMab(const kelm_string& indexText) {
             traceSource(source);
         }
     } else if (iPkgSlot <= mabPackagesLast) {
-        pollMabSlot(iPkgSlot + packageMabSlot);
+        pollMabSlot(iPkgSlot + packageMabSlotOffset);
     } else {
         put("text", " ", "LBL_MABSTATUS");
         put("colour.background", "grey", "LBL_MABSTATUS");

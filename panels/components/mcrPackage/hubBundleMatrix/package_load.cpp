@@ -20,6 +20,7 @@ const int devicesLastPackage = 80;
 
 void hubBundleMatrix::loadPackage() {
     bLoadDue = false;
+    iShownPac = iPac;
     infoRegistered.clear();
     lookUpDevices();
     resetPageState();
@@ -53,24 +54,42 @@ void hubBundleMatrix::loadPackage() {
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
 }
 
-// From a change of package number, kind or infodriver until the load for it, the page shows the
+// From a change of package number or infodriver until the load for it, the page shows the
 // package before: its labels, title and working copy are that package's. Nothing of it may be
 // written, and nothing counts as read, until the load has asked for the new package's records.
 void hubBundleMatrix::packageChanged() {
     bLoadDue = true;
     bPackageRead = false;
     bTitleRead = false;
+    bFormatRead = false;
 }
 
-// The keys that write for the shown package (title, automatic title and naming, format, queue)
-// do nothing but this debug line while a load is due, and those that use the level list also
-// until the page has read the package slot.
-bool hubBundleMatrix::mayWriteForPackage(const char* key, bool usesLevels) {
-    if (!bLoadDue && (!usesLevels || bPackageRead)) {
+// A key that writes for the shown package does nothing but a debug line that says what it waits
+// for: the load, while one is due, then the package's record that it writes from (the load
+// empties what the page held of it).
+bool hubBundleMatrix::mayWriteForPackage(const char* key, const char* record, bool recordRead) {
+    if (bLoadDue) {
+        debug("BundleMatrix:: >>>> %1 refused: waits for the load of package %2, nothing written", key,
+              kelm_string(iPkgSlot));
+        return false;
+    }
+    if (!recordRead) {
+        debug("BundleMatrix:: >>>> %1 refused: %2 of package %3 not read yet, nothing written", key, record,
+              kelm_string(iPkgSlot));
+        return false;
+    }
+    return true;
+}
+
+// Pac picks the title's device. Once it names another kind than the one shown, a title write
+// would go to the other kind's title of the same number; a Pac alone starts no load, so the
+// title writes wait for the next one. (While a load is due, mayWriteForPackage says so.)
+bool hubBundleMatrix::titleDeviceShown(const char* key) {
+    if (bLoadDue || iPac == iShownPac) {
         return true;
     }
-    debug("BundleMatrix:: >>>> %1 refused: package %2 not loaded and read yet, nothing written", key,
-          kelm_string(iPkgSlot));
+    debug("BundleMatrix:: >>>> %1 refused: package kind changed to %2, waits for the next load, nothing written", key,
+          kelm_string(iPac));
     return false;
 }
 
@@ -122,6 +141,7 @@ void hubBundleMatrix::resetPageState() {
     }
     sStandard = "";
     sAspect = "";
+    bFormatRead = false;
     if (bBookingPanelOpen) {
         panelRemove(bookingPanel);
         bBookingPanelOpen = false;

@@ -4,16 +4,7 @@
 
 #include "kelm_router_formats.h"
 
-namespace {
-
-const int cleanFeedItem1 = 5;
-const int cleanFeedItem2 = 6;
-const int audioItem1 = 1;
-const int audioItem2 = 3;
-
-}  // namespace
-
-bool hubBundleMatrix::actionEvent(const kelm_string& id) {
+void hubBundleMatrix::actionEvent(const kelm_string& id) {
     if (id == "BACK") {
         closePage();
     } else if (id == "AUTONP_ON" || id == "AUTONP_OFF") {
@@ -24,18 +15,15 @@ bool hubBundleMatrix::actionEvent(const kelm_string& id) {
         radioAutoTitle();
     } else if (id == "CONSOLE_WATCH3") {
         watchOnDesk();
-    } else {
-        return false;
     }
-    return true;
 }
 
 void hubBundleMatrix::addToQueue() {
-    if (!mayWriteForPackage("ADDTO_Q", true)) {
+    if (!mayWriteForPackage("ADDTO_Q", "level list", bPackageRead)) {
         return;
     }
-    const int first = slPackage.item(cleanFeedItem1).toInt();
-    const int second = slPackage.item(cleanFeedItem2).toInt();
+    const int first = slPackage.item(BundleTierList::cleanFeedLegItem).toInt();
+    const int second = slPackage.item(BundleTierList::cleanFeedLegBItem).toInt();
     if (sScePtiSelection.isEmpty() || iCombinerDevice == unset || iCfqControlDevice == unset) {
         debug("BundleMatrix:: >>>> ADDTO_Q: no destination picked or devices not known");
         return;
@@ -50,7 +38,7 @@ void hubBundleMatrix::addToQueue() {
 }
 
 void hubBundleMatrix::setAutoNaming(bool on) {
-    if (!mayWriteForPackage(on ? "AUTONP_ON" : "AUTONP_OFF", false)) {
+    if (!mayWriteForPackage(on ? "AUTONP_ON" : "AUTONP_OFF")) {
         return;
     }
     if (iAutoTitleDevice == unset || iAutoNpSlot == unset) {
@@ -64,7 +52,7 @@ void hubBundleMatrix::setAutoNaming(bool on) {
 // names are cleaned like typed fields, so that a '|' in a name cannot make extra fields, and the
 // title is cut to what comes back whole in the title slot's revertive.
 void hubBundleMatrix::radioAutoTitle() {
-    if (!mayWriteForPackage("RADIO_AUTO", true)) {
+    if (!titleDeviceShown("RADIO_AUTO") || !mayWriteForPackage("RADIO_AUTO", "level list", bPackageRead)) {
         return;
     }
     const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
@@ -75,9 +63,9 @@ void hubBundleMatrix::radioAutoTitle() {
     kelm_string first;
     kelm_string second;
     kelm_string third;
-    routerName(iLawoDevice, iPac, slPackage.item(audioItem1).toInt(), first);
-    routerName(iLawoDevice, iPac, slPackage.item(audioItem2).toInt(), second);
-    routerName(iLawoDevice, iAltDirection, slPackage.item(cleanFeedItem1).toInt(), third);
+    routerName(iLawoDevice, iPac, slPackage.item(BundleTierList::audioItem1).toInt(), first);
+    routerName(iLawoDevice, iPac, slPackage.item(BundleTierList::audioItem2).toInt(), second);
+    routerName(iLawoDevice, iAltDirection, slPackage.item(BundleTierList::cleanFeedLegItem).toInt(), third);
     const kelm_string title = kelm_string("%1+%2 - %3")
                                   .arg(PackageTitleRecord::cleanField(first))
                                   .arg(PackageTitleRecord::cleanField(second))

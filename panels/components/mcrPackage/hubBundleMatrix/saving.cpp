@@ -8,7 +8,6 @@ namespace {
 const int saveHoldMs = 1000;
 const int saveFlashMs = 800;
 const int formatFlashMs = 200;
-const int highwayDatabase = 6;
 const int bookingSlotEntry = 1000;
 const int highwayBookingDevice = 676;
 const char* const autoHighwayBooking =
@@ -35,15 +34,12 @@ bool hubBundleMatrix::mayWritePackage(const char* what) {
     if (slPackage.text().length() > revertiveTextLimit) {
         debug("BundleMatrix:: >>>> %1 refused: level list of package %2 longer than %3 characters, nothing saved",
               what, kelm_string(iPkgSlot), kelm_string(revertiveTextLimit));
-    } else if (!bLoadDue && bPackageRead && slPackage.isLoaded()) {
+    } else if (mayWriteForPackage(what, "level list", bPackageRead && slPackage.isLoaded())) {
         if (bNotSavedShown) {
             put("text", "", "LBL_SAVE");
             bNotSavedShown = false;
         }
         return true;
-    } else {
-        debug("BundleMatrix:: >>>> %1 refused: package %2 not read back yet, nothing saved", what,
-              kelm_string(iPkgSlot));
     }
     put("text", "NOT SAVED", "LBL_SAVE");
     bNotSavedShown = true;

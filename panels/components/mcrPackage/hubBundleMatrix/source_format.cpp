@@ -40,35 +40,41 @@ void hubBundleMatrix::openSourceFormat() {
     timerStop(formatFlashTimer);
 }
 
-bool hubBundleMatrix::formatEvent(const kelm_string& id) {
+void hubBundleMatrix::formatEvent(const kelm_string& id) {
     if (id == "FORMAT_BACK") {
         panelRemove(formatPanel);
         bFormatPanelOpen = false;
         put("colour.background", "grey", "SOURCE_FORMAT");
-        return true;
+        return;
     }
     for (const FormatKey& key : formatKeys) {
         if (id == key.id) {
-            if (mayWriteForPackage(key.id, false)) {
+            if (mayWriteFormat(key.id)) {
                 (key.standard ? sStandard : sAspect) = kelm_string(key.code);
                 writeSourceFormat();
             }
-            return true;
+            return;
         }
     }
-    return false;
 }
 
-// Only a source package has a format, and only the package that the last load registered.
-void hubBundleMatrix::writeSourceFormat() {
-    if (iPac != 0 || iFormatSlot == unset) {
-        debug("BundleMatrix:: >>>> format %1|%2 not written: no source package loaded", sStandard, sAspect);
-        return;
+// Only a source package has a format, and only the package that the last load registered. A key
+// writes the whole record, the other code as the package holds it: so not before that package's
+// record has been read (the load empties both codes).
+bool hubBundleMatrix::mayWriteFormat(const char* key) {
+    if (!bLoadDue && (!isSourcePackage() || iFormatSlot == unset)) {
+        debug("BundleMatrix:: >>>> %1 refused: no source package loaded, nothing written", key);
+        return false;
     }
+    return mayWriteForPackage(key, "format record", bFormatRead);
+}
+
+void hubBundleMatrix::writeSourceFormat() {
     infoWrite(iSceFormatDevice, SourceFormatRecord::compose(sStandard, sAspect), iFormatSlot, false);
 }
 
 void hubBundleMatrix::showSourceFormat(const kelm_string& text) {
+    bFormatRead = true;
     const SourceFormatRecord record(text);
     sStandard = record.standardText();
     sAspect = record.aspectText();

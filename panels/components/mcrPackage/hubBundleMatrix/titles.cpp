@@ -82,13 +82,12 @@ void hubBundleMatrix::clearTitle() {
 // The labels as they stand are the record. Before the package's own record has come back, the
 // labels may still be empty from the load, and saving them would wipe the package's title.
 void hubBundleMatrix::saveTitle() {
-    if (!mayWriteForPackage("SAVE_TITLE", false)) {
+    if (!titleDeviceShown("SAVE_TITLE") || !mayWriteForPackage("SAVE_TITLE", "title record", bTitleRead)) {
         return;
     }
     const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
-    if (!bTitleRead || device == unset || iPkgSlot == unset) {
-        debug("BundleMatrix:: >>>> SAVE_TITLE refused: title of package %1 not read back (device %2)",
-              kelm_string(iPkgSlot), kelm_string(device));
+    if (device == unset || iPkgSlot == unset) {
+        debug("BundleMatrix:: >>>> SAVE_TITLE refused: no title device for package kind %1", kelm_string(iPac));
         return;
     }
     kelm_stringlist fields;
@@ -140,7 +139,7 @@ void hubBundleMatrix::showVeskToday(const kelm_string& text) {
     }
 }
 
-bool hubBundleMatrix::bookingEvent(const kelm_string& id) {
+void hubBundleMatrix::bookingEvent(const kelm_string& id) {
     if (id == "VESK_BACK") {
         panelRemove(bookingPanel);
         bBookingPanelOpen = false;
@@ -151,10 +150,7 @@ bool hubBundleMatrix::bookingEvent(const kelm_string& id) {
     } else if (id == "COPY_ALL") {
         copyBooking(titleCopy.bookingLabel, titleCopy.field, titleCopy.titleLabel);
         copyBookingDetails();
-    } else {
-        return false;
     }
-    return true;
 }
 
 void hubBundleMatrix::copyBookingDetails() {

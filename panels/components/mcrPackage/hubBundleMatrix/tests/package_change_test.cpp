@@ -1,17 +1,20 @@
-// Between a change of package (number, kind or package infodriver) and the load that follows it
-// 300 ms later, the page still shows the package before. Nothing it writes in that time may carry
-// that package's data anywhere, and revertives of the new package's slots that come before the
-// load do not count as the load's read. Both delivery modes.
+// Between a change of package (number or package infodriver) and the load that follows it 300 ms
+// later, the page still shows the package before. Nothing it writes in that time may carry that
+// package's data anywhere, and revertives of the new package's slots that come before the load do
+// not count as the load's read. After the load each key waits for the record it writes from; a
+// change of kind alone holds only the title writes. Both delivery modes where the order matters.
 #include "package_editor_site.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 using namespace package_editor;
+using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::IsEmpty;
@@ -45,6 +48,33 @@ std::vector<std::string> slotsWritable(const Host& host) {
     return texts;
 }
 
+// Runs steps inside one call of a component of its own, so that nothing the page's commands cause
+// (a poll's answer, a write's revertive) is delivered before the steps are done: the records of a
+// slow link, still on their way while the operator goes on pressing keys. Keys are fed to the
+// page directly, as an operator's press would wait in the same queue.
+class RevertivesHeld final : public kelm_callback_object<RevertivesHeld> {
+public:
+    RevertivesHeld(kelm_client_callback* host, std::function<void()> steps) : host_(host), steps_(std::move(steps)) {}
+    ~RevertivesHeld() {
+        if (host_) host_->callback(const_cast<char*>("AS"), kelmCommand);
+    }
+    intptr_t callback(void*, int type) override {
+        if (type == kelmParent) steps_();
+        return 0;
+    }
+
+private:
+    kelm_client_callback* host_;
+    std::function<void()> steps_;
+};
+
+void withRevertivesHeld(Host& host, std::function<void()> steps) {
+    host.registerStub("RevertivesHeld", [steps](kelm_client_callback* port) {
+        return makeObject<RevertivesHeld>(port, steps);
+    });
+    host.create("RevertivesHeld", "", "held").parent("run");
+}
+
 struct Change {
     const char* name;
     std::function<void(Component&)> apply;
@@ -75,7 +105,6 @@ TEST(PackageEditorChange, NothingIsWrittenBetweenAChangeOfPackageAndItsLoad) {
              EXPECT_TRUE(page.timerRunning(1)) << "no step";
          }},
         {"new slot", [](Component& page) { page.parent("slot=8"); }},
-        {"kind", [](Component& page) { page.parent("Pac=1"); }},
         {"package infodriver", [](Component& page) { page.parent("instance=dstpkgs"); }},
     };
     const WritingKey keys[] = {
@@ -110,12 +139,117 @@ TEST(PackageEditorChange, NothingIsWrittenBetweenAChangeOfPackageAndItsLoad) {
                 EXPECT_EQ(slotsWritable(host), before);
                 if (key.save) {
                     EXPECT_EQ(page.property("1", "LBL_SAVE", "text"), "NOT SAVED");
-                } else {
-                    EXPECT_TRUE(anyDebugHas(page, std::string(key.control) + " refused"));
                 }
+                // The debug line says what the key waits for.
+                EXPECT_TRUE(anyDebugHas(page, std::string(key.control) + " refused: waits for the load of package"));
             }
         }
     }
+}
+
+// Pac picks the title's device, not the package infodriver or the slot that the level list goes
+// to, and a Pac alone starts no load: until the next load only the title writes wait, and every
+// other key goes on writing the shown package's own data.
+TEST(PackageEditorChange, AChangeOfKindAloneHoldsOnlyTheTitleWrites) {
+    for (Delivery mode : {Delivery::Queued, Delivery::Nested}) {
+        SCOPED_TRACE(modeName(mode));
+        TestHost host(twoPackageSite().build(), delivery(mode));
+        Component& page = openPage(host, 0, 7);
+        ASSERT_EQ(page.property("1", "LBL_TITLE", "text"), "Morning News");
+        ASSERT_TRUE(page.select("1", "SCE_PTI", "PKG D4"));
+        selectRow(host, page, "Audio_A2");
+        ASSERT_TRUE(page.select("1", "RTR_LIST", "MIC 5"));
+        page.click("1", "SELECT");
+        const std::string edited = packageText({{1, 2}, {2, 5}, {3, 3}, {5, 4}, {6, 5}, {14, 2}});
+
+        page.parent("Pac=1");
+        EXPECT_FALSE(page.timerRunning(1)) << "a kind alone starts no load";
+        page.takeSent();
+        page.click("1", "SAVE_TITLE");
+        page.click("1", "RADIO_AUTO");
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
+        EXPECT_EQ(slot(host, sceTitle, 7), title7);
+        EXPECT_EQ(slot(host, dstTitle, 7), "");
+        for (const char* key : {"SAVE_TITLE", "RADIO_AUTO"}) {
+            EXPECT_TRUE(anyDebugHas(page, std::string(key) + " refused: package kind changed to 1, waits for the next load"))
+                << key;
+        }
+
+        ASSERT_TRUE(page.click("1", "SAVE_ONLY"));
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), ::testing::ElementsAre("IW 60 '" + edited + "' 7 0"));
+        EXPECT_EQ(page.property("1", "LBL_SAVE", "text"), "");
+        ASSERT_TRUE(page.press("1", "SAVE_ASSERT"));
+        host.advance(1000);
+        page.release("1", "SAVE_ASSERT");
+        EXPECT_TRUE(InOrder(page.takeSent(),
+                            {"IW 60 '" + edited + "' 7 0", "RC 20 7 4 ',FULL' 0", "RC 20 7 7 ',FULL' 0"}));
+        page.click("1", "ADDTO_Q");
+        page.click("1", "AUTONP_ON");
+        page.click("1", "SOURCE_FORMAT");
+        page.click("3", "SD");
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                    ::testing::ElementsAre("IW 24 'A 4 5 4' 20 0", "IW 32 '1' 207 0", "IW 28 '2|4' 7 0"));
+
+        // The next load shows destination package 7: its title is written to its own device.
+        page.parent("instance=dstpkgs");
+        page.parent("slot=7");
+        host.advance(600);
+        page.click("1", "SAVE_TITLE");
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), ::testing::ElementsAre("IW 31 '|||||||' 7 0"));
+        EXPECT_EQ(slot(host, sceTitle, 7), title7);
+
+        // Back to source packages by Pac alone: the destination package shown books no highway,
+        // so a new SD/HD port leaves SAVE_ONLY to save it.
+        page.parent("Pac=0");
+        selectRow(host, page, "SDHD1");
+        ASSERT_TRUE(page.select("1", "RTR_LIST", "MON 6"));
+        page.click("1", "SELECT");
+        EXPECT_TRUE(page.enabled("1", "SAVE_ONLY"));
+        page.takeSent();
+        ASSERT_TRUE(page.click("1", "SAVE_ONLY"));
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                    ::testing::ElementsAre("IW 61 '" + packageText({{14, 6}}) + "' 7 0"));
+    }
+}
+
+// The load empties the title, the standard and the aspect, and the working copy is 19 zeros: a
+// key pressed before the loaded package's own record has come back would write those over it
+// ("<code>|" drops the package's aspect). Each key waits for its record and says so.
+TEST(PackageEditorChange, KeysWaitForTheRecordsOfTheLoadedPackage) {
+    TestHost host(twoPackageSite().info(sceFormat, 8, "2|6").build());
+    Component& page = openPage(host, 0, 7);
+    page.parent("slot=8");
+    withRevertivesHeld(host, [&] {
+        host.advance(300);
+        ASSERT_EQ(page.property("1", "Lbl_PackageNum", "text"), "Source Package 8") << "not loaded";
+        page.forceEvent("1", "SOURCE_FORMAT", "button=released");
+        page.forceEvent("3", "SD", "button=released");
+        page.forceEvent("1", "SAVE_ONLY", "button=released");
+        page.forceEvent("1", "SAVE_TITLE", "button=released");
+        page.forceEvent("1", "RADIO_AUTO", "button=released");
+        page.forceEvent("1", "ADDTO_Q", "button=released");
+    });
+    EXPECT_THAT(WithPrefix(page.sent(), "IW "), IsEmpty());
+    EXPECT_EQ(slot(host, sceFormat, 8), "2|6");
+    EXPECT_EQ(slot(host, sourcePackages, 8), package8);
+    EXPECT_EQ(slot(host, sceTitle, 8), title8);
+    EXPECT_EQ(page.property("1", "LBL_SAVE", "text"), "NOT SAVED");
+    for (const auto& [key, record] : std::vector<std::pair<std::string, std::string>>{
+             {"SD", "format record"},
+             {"SAVE_ONLY", "level list"},
+             {"SAVE_TITLE", "title record"},
+             {"RADIO_AUTO", "level list"},
+             {"ADDTO_Q", "level list"}}) {
+        EXPECT_TRUE(anyDebugHas(page, key + " refused: " + record + " of package 8 not read yet")) << key;
+    }
+
+    // Once the records are in, the keys write the package's own data.
+    ASSERT_EQ(page.property("3", "SD", "colour.background"), "cyan");
+    page.takeSent();
+    page.click("3", "HD");
+    page.click("1", "SAVE_ONLY");
+    EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                ::testing::ElementsAre("IW 28 '1|6' 8 0", "IW 60 '" + package8 + "' 8 0"));
 }
 
 // The page visited source package 7, then destination package 4, where a level was edited, and
