@@ -12,6 +12,9 @@ function(qv_add_gui_test)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE qvcore_gui_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Compiled as every test program (without optimisation); the widgets and the window under test
+  # keep the build's optimisation in the libraries.
+  kelm_test_program_options(${ARG_NAME})
   add_test(NAME ${ARG_NAME}
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${ARG_NAME}>)
   set_tests_properties(${ARG_NAME} PROPERTIES
