@@ -61,8 +61,12 @@ public:
     // return=_events and return=_commands read the two lists like settings.
     ComponentIntrospection& listsByName();
 
-    // The answer to a parent command, when the table answers it.
-    bool answer(const kelm_string& command, const kelm_string& value, kelm_string& out) const;
+    // The answer to a parent command (its name and value as parsed; null reads as empty), when
+    // the table answers it. Every parent command asks here before the component's own handler,
+    // so one that cannot be a query of a declared part leaves after its first byte, inline.
+    bool answer(const char* command, const char* value, kelm_string& out) const {
+        return mayAnswer(command) && answerQuery(command, value, out);
+    }
 
 private:
     struct Setting {
@@ -72,6 +76,12 @@ private:
         Reach reach;
     };
 
+    bool mayAnswer(const char* command) const {
+        if (!command) return false;
+        if (command[0] == '_') return events_ || commands_;
+        return command[0] == 'r' && !settings_.empty();
+    }
+    bool answerQuery(const char* command, const char* value, kelm_string& out) const;
     kelm_string allSettings() const;
     kelm_string readByName(const kelm_string& name) const;
 

@@ -5,44 +5,45 @@
 // rest of the text unsplit, '=' and value included, and hasValue stays 0.
 #include "kelm_script_helper.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
 const char sharedEmpty[] = "";
 }
 
-commandRecord::commandRecord(const char* text) : kelm_command_record{} {
+// Each field is set once, and the padding after hasValue with it, so a component never reads a
+// stale byte. Clearing the whole record first and then filling it cost a parent command a third
+// of its time.
+commandRecord::commandRecord(const char* text) {
     name = sharedEmpty;
-    value = sharedEmpty;
     for (const char*& part : parts) part = sharedEmpty;
-    if (!text || !*text) return;
+    value = sharedEmpty;
+    buffer = nullptr;
+    // partCount, hasValue and the padding up to buffer: one store.
+    std::memset(&partCount, 0, offsetof(kelm_command_record, buffer) - offsetof(kelm_command_record, partCount));
 
-    const size_t length = std::strlen(text);
-    buffer = new char[length + 1];
-    std::memcpy(buffer, text, length + 1);
+    uint32_t count = 0;  // kept out of the record while the buffer is written through a char pointer
+    if (text && *text) {
+        const size_t length = std::strlen(text);
+        buffer = new char[length + 1];
+        std::memcpy(buffer, text, length + 1);
+        name = buffer;
 
-    bool nameSet = false;
-    for (char* at = buffer; *at; ++at) {
-        if (partCount == maxParts) break;
-        if (*at == '.') {
-            if (!nameSet) {
-                name = buffer;
-                nameSet = true;
-            }
+        for (char* at = buffer; *at; ++at) {
+            if (*at != '.' && *at != '=') continue;
+            if (count == maxParts) break;
+            const bool isValue = *at == '=';
             *at = '\0';
-            parts[partCount++] = at + 1;
-        } else if (*at == '=') {
-            if (!nameSet) {
-                name = buffer;
-                nameSet = true;
+            if (isValue) {
+                hasValue = 1;
+                value = at + 1;
+                break;
             }
-            *at = '\0';
-            hasValue = 1;
-            value = at + 1;
-            break;
+            parts[count++] = at + 1;
         }
     }
-    if (!nameSet) name = buffer;
+    partCount = count;
 }
 
 commandRecord::~commandRecord() { delete[] buffer; }

@@ -4,6 +4,19 @@
 #include <cstring>
 #include <exception>
 
+namespace {
+
+// An answer in a buffer of its own for the host; 0 for none.
+intptr_t handOver(const kelm_string& answer) {
+    if (answer.isEmpty()) return 0;
+    // The host reads the answer and hands it back with type 5, where it is freed with delete[].
+    char* buffer = new char[static_cast<size_t>(answer.length()) + 1];
+    std::memcpy(buffer, answer.c_str(), static_cast<size_t>(answer.length()) + 1);
+    return reinterpret_cast<intptr_t>(buffer);
+}
+
+}  // namespace
+
 kelm_script_helper::kelm_script_helper(kelm_client_callback* host, const char* path)
     : host(host), path(path), alarmMode(false) {}
 
@@ -77,12 +90,8 @@ intptr_t kelm_script_helper::dispatch(void* data, int type) {
 
 intptr_t kelm_script_helper::answerParent(const char* text) {
     const commandRecord record(text);
+    kelm_string fromTable;
+    if (introspection.answer(record.name, record.value, fromTable)) return handOver(fromTable);
     parentNotify notify(&record);
-    kelm_string answer;
-    if (!introspection.answer(notify.command(), notify.value(), answer)) answer = parentCallback(&notify);
-    if (answer.isEmpty()) return 0;
-    // The host reads the answer and hands it back with type 5, where it is freed with delete[].
-    char* buffer = new char[static_cast<size_t>(answer.length()) + 1];
-    std::memcpy(buffer, answer.c_str(), static_cast<size_t>(answer.length()) + 1);
-    return reinterpret_cast<intptr_t>(buffer);
+    return handOver(parentCallback(&notify));
 }

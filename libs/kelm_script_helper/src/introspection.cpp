@@ -1,6 +1,7 @@
 // The answers to a component's introspection queries, from the table the component declared.
 #include "kelm_introspection.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -74,20 +75,19 @@ ComponentIntrospection& ComponentIntrospection::listsByName() {
     return *this;
 }
 
-bool ComponentIntrospection::answer(const kelm_string& command, const kelm_string& value, kelm_string& out) const {
-    if (command == "_events" && events_) {
+bool ComponentIntrospection::answerQuery(const char* command, const char* value, kelm_string& out) const {
+    if (events_ && std::strcmp(command, "_events") == 0) {
         out = events_().toString('\n');
         return true;
     }
-    if (command == "_commands" && commands_) {
+    if (commands_ && std::strcmp(command, "_commands") == 0) {
         out = commands_().toString('\n');
         return true;
     }
-    if (command == "return" && !settings_.empty()) {
-        out = value == "all" ? allSettings() : readByName(value);
-        return true;
-    }
-    return false;
+    if (settings_.empty() || std::strcmp(command, "return") != 0) return false;
+    const kelm_string asked(value);
+    out = asked == "all" ? allSettings() : readByName(asked);
+    return true;
 }
 
 kelm_string ComponentIntrospection::allSettings() const {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <new>
+
 namespace {
 
 std::string partsOf(const commandRecord& record) {
@@ -29,13 +33,22 @@ TEST(CommandRecord, ParsesNamePartsAndValue) {
     };
     for (const Case& c : cases) {
         const std::string label = c.text ? c.text : "(null)";
-        const commandRecord record(c.text);
+        // Built over stale bytes, as on a reused stack: the component must find none of them,
+        // not even in the padding after hasValue.
+        alignas(commandRecord) unsigned char storage[sizeof(commandRecord)];
+        std::memset(storage, 0xA5, sizeof storage);
+        const commandRecord& record = *new (storage) commandRecord(c.text);
+        for (size_t at = offsetof(kelm_command_record, hasValue) + 1; at < offsetof(kelm_command_record, buffer); ++at) {
+            EXPECT_EQ(storage[at], 0) << label << " padding byte " << at;
+        }
         EXPECT_STREQ(record.name, c.name) << label;
         EXPECT_EQ(record.partCount, c.partCount) << label;
         EXPECT_EQ(partsOf(record), c.parts) << label;
         EXPECT_STREQ(record.value, c.value) << label;
         EXPECT_EQ(record.hasValue, c.hasValue) << label;
         for (const char* part : record.parts) EXPECT_NE(part, nullptr) << label;
+        for (uint32_t i = record.partCount; i < kelm_command_record::maxParts; ++i) EXPECT_STREQ(record.parts[i], "") << label;
+        record.~commandRecord();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,10 +72,12 @@ TEST(Introspection, TheTableAnswersTheQueriesWithCurrentValuesAndParentCallbackN
     EXPECT_EQ(ask(component, "return=all"), "instance=rtr\ndest=12\nheld=true\nmode=ID");
     EXPECT_EQ(ask(component, "return=instance"), "instance=rtr");
 
+    // Queries are named exactly: a name that merely starts like one is the component's own.
     component.answer = "own";
-    EXPECT_EQ(ask(component, "instance=x"), "own");
-    EXPECT_EQ(ask(component, "_Events"), "own");  // queries are named exactly
-    EXPECT_EQ(component.calls.size(), 2u);
+    const char* own[] = {"instance=x", "_Events", "_event", "_eventsx", "_commands_", "_", "=all",
+                         "r=all",      "ret",     "Return=all", "returns=all", "return_=all", "xreturn=all"};
+    for (const char* command : own) EXPECT_EQ(ask(component, command), "own") << command;
+    EXPECT_EQ(component.calls.size(), std::size(own));
 }
 
 TEST(Introspection, WhatIsNotDeclaredReachesParentCallback) {
