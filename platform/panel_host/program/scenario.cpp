@@ -4,6 +4,7 @@
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
 #include "panel_host/site.h"
+#include "panel_host/whole_number.h"
 
 #include <algorithm>
 #include <fstream>

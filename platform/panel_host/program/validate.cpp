@@ -2,6 +2,7 @@
 #include "validate_drivers.h"
 
 #include "panel_host/host.h"
+#include "panel_host/site_builder.h"
 
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
