@@ -1,6 +1,7 @@
 #include "panel_host/site.h"
 
 #include "panel_host/layout.h"
+#include "panel_host/text_lines.h"
 #include "panel_host/whole_number.h"
 
 #include <algorithm>
@@ -46,11 +47,18 @@ std::string trim(const std::string& text) {
 }
 
 // A file's lines, read only when it is a regular file (a pipe would never end). False, with a
-// message, when the file is there but cannot be read; no lines when it is not there at all.
-bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error) {
+// message, when the file is there but cannot be read; no lines and *found false when it is not
+// there at all. A link that leads nowhere or round in a loop is there: it cannot be resolved.
+bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error, bool* found) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    if (!fs::is_regular_file(file, ec)) {
+    *found = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+    if (!*found) return true;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) {
+        *error = file.string() + ": cannot be resolved (" + ec.message() + ")";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
         *error = file.string() + ": not a regular file";
         return false;
     }
@@ -59,7 +67,7 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
         *error = file.string() + ": cannot be read";
         return false;
     }
-    for (std::string line; std::getline(in, line);) lines->push_back(line);
+    for (std::string line; readLine(in, &line);) lines->push_back(line);
     return true;
 }
 
@@ -70,11 +78,11 @@ struct SiteIni {
     std::map<std::string, int> lineOf;  // "<section>.<key>" -> its line
 };
 
-SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::string&)>& report) {
+SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::string&)>& report, bool* found) {
     SiteIni ini;
     std::vector<std::string> lines;
     std::string error;
-    if (!readLines(file, &lines, &error)) report(error);
+    if (!readLines(file, &lines, &error, found)) report(error);
     static const std::set<std::string> siteKeys{"panels", "plugins", "system", "workstation"};
     std::string section;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -249,15 +257,26 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
 Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     Site site;
     std::error_code ec;
-    fs::path folder = fs::weakly_canonical(fs::absolute(folderIn), ec);
+    const fs::path given = fs::absolute(folderIn, ec);
+    fs::path folder = fs::weakly_canonical(given, ec);
+    if (ec) folder = given;  // it cannot be resolved: named as given
     site.folder = folder;
     auto report = [&](const std::string& message) {
         if (errors) errors->push_back(message);
     };
-    if (!fs::is_directory(folder, ec)) report("no site folder " + folder.string());
+    // Nothing below a folder that is not there can be read.
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::is_directory(folderStatus)) {
+        const bool unresolved = ec && folderStatus.type() != fs::file_type::not_found;
+        report("no site folder " + folder.string() + (unresolved ? " (cannot be resolved: " + ec.message() + ")" : ""));
+        site.panelRoots.push_back(defaultPanelsRoot());
+        site.pluginDirs.push_back(defaultPluginDir());
+        return site;
+    }
 
     const fs::path iniFile = folder / "site.ini";
-    SiteIni ini = readSiteIni(iniFile, report);
+    bool iniFound = false;
+    SiteIni ini = readSiteIni(iniFile, report, &iniFound);
     auto settingError = [&](const std::string& key, const std::string& message) {
         report(iniFile.string() + ":" + std::to_string(ini.lineOf["site." + key]) + ": " + message);
     };
@@ -300,7 +319,10 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     const fs::path dataFile = folder / "site.txt";
     std::vector<std::string> lines;
     std::string error;
-    if (!readLines(dataFile, &lines, &error)) report(error);
+    bool dataFound = false;
+    if (!readLines(dataFile, &lines, &error, &dataFound)) report(error);
+    // A folder that says nothing of a site (a misspelt one, an empty one) would test nothing.
+    if (!iniFound && !dataFound) report(folder.string() + ": neither site.ini nor site.txt: this is no site folder");
     // What each line sets, and where: a second line setting the same thing, whether it repeats
     // the first or says otherwise, is refused.
     std::map<std::string, int> setOn;

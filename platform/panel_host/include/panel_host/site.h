@@ -73,7 +73,8 @@ struct Site {
     // Reads a site folder: site.ini, site.txt, and the real-format files under it.
     // Problems are reported in errors (never thrown), each "<file>:<line>: ..." where it has a
     // line: a line not understood, a key or a fact set twice, a folder named that is not there,
-    // a bad value, a file that is not a regular file. What could be read is kept.
+    // a bad value, a file that is not a regular file or a link that cannot be resolved, a folder
+    // that is not there or holds neither site.ini nor site.txt. What could be read is kept.
     static Site load(const std::filesystem::path& folder, std::vector<std::string>* errors = nullptr);
 
     // Applies one line of site data (the format of site.txt, also used by scenarios):
