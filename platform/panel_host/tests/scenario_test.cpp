@@ -224,7 +224,8 @@ TEST_F(ScenarioSiteTest, LinesEndInLineFeedCarriageReturnOrBoth) {
 // an empty or misspelt one would quietly test nothing.
 TEST_F(ScenarioSiteTest, AnEmptySiteAndAMissingPluginFolderAreRefused) {
     EXPECT_EQ(play("site .\nadvance 0\n"), 2);
-    EXPECT_THAT(err_.str(), HasSubstr(folder_.string() + ": neither site.ini nor site.txt"));
+    // The folder as the platform writes it (Windows: drive and backslashes).
+    EXPECT_THAT(err_.str(), HasSubstr(folder_.filename().string() + ": neither site.ini nor site.txt"));
 
     write("site.txt", "");
     for (const std::string plugins : {"nowhere", "site.txt"}) {
@@ -234,7 +235,8 @@ TEST_F(ScenarioSiteTest, AnEmptySiteAndAMissingPluginFolderAreRefused) {
         std::ostringstream out;
         err_.str("");
         EXPECT_EQ(runScenario(folder_ / "test.scenario", options, out, err_), 2) << plugins;
-        EXPECT_THAT(err_.str(), HasSubstr("--plugins " + (folder_ / plugins).string() + ": no folder")) << plugins;
+        EXPECT_THAT(err_.str(), HasSubstr("--plugins ")) << plugins;
+        EXPECT_THAT(err_.str(), HasSubstr((folder_.filename() / plugins).string() + ": no folder")) << plugins;
     }
 }
 
