@@ -138,7 +138,7 @@ private:
 
     // A root component's name is a path of its own: empty, or with the '/' that parts a child's
     // path from its parent's, it would name none or another's child (two live components on one path).
-    std::string rootNameFault(const std::string& usage, const std::string& name) {
+    static std::string rootNameFault(const std::string& usage, const std::string& name) {
         if (name.empty()) return usage + ": the name is empty";
         if (name.find('/') != std::string::npos)
             return "the name '" + name + "' holds '/', which parts a child's path from its parent's";

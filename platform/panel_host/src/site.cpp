@@ -321,7 +321,7 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     std::string error;
     bool dataFound = false;
     if (!readLines(dataFile, &lines, &error, &dataFound)) report(error);
-    // A folder that says nothing of a site (a misspelt one, an empty one) would test nothing.
+    // A folder that says nothing of a site (an empty one, another than meant) would test nothing.
     if (!iniFound && !dataFound) report(folder.string() + ": neither site.ini nor site.txt: this is no site folder");
     // What each line sets, and where: a second line setting the same thing, whether it repeats
     // the first or says otherwise, is refused.
