@@ -75,6 +75,9 @@ void playReporting(const std::string& scenario, panel_host::RunOptions options, 
     };
     const int status = panel_host::runScenario(scenario, options, std::cout, std::cerr);
     std::cout.flush();
+    // An output that could not be written (its reader stopped reading: run ... | head) is said,
+    // never taken for the component's fault.
+    if (!std::cout) std::cerr << scenario << ": the output closed before the end: the transcript stops there\n";
     report.end(status, "");
 }
 
@@ -154,7 +157,7 @@ int validate(const std::string& plugin, Arguments args) {
         }
         if (!ok) return usage();
     }
-    return panel_host::validatePlugin(plugin, options, std::cout);
+    return panel_host::validatePlugin(plugin, options, std::cout, std::cerr);
 }
 
 }  // namespace

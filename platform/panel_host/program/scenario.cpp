@@ -4,6 +4,8 @@
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
 #include "panel_host/site.h"
+#include "panel_host/text_lines.h"
+#include "panel_host/whole_number.h"
 
 #include <algorithm>
 #include <fstream>
@@ -80,10 +82,10 @@ public:
             err_ << file_.string() << ": cannot read the scenario\n";
             return 2;
         }
+        if (!pluginFoldersThere()) return 2;
         std::string line;
-        while (std::getline(in, line)) {
+        while (readLine(in, &line)) {
             ++lineNumber_;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
@@ -117,6 +119,32 @@ public:
     }
 
 private:
+    // The plug-in folders the run is given are there, as those of site.ini must be: a misspelt
+    // one would quietly find nothing. They are taken from where the run starts, before the host
+    // works in its panels root.
+    bool pluginFoldersThere() {
+        for (fs::path& folder : options_.pluginDirs) {
+            std::error_code ec;
+            folder = fs::absolute(folder, ec);
+            const fs::file_status status = fs::status(folder, ec);
+            if (fs::is_directory(status)) continue;
+            const bool unresolved = ec && status.type() != fs::file_type::not_found;
+            err_ << "--plugins " << folder.string() << ": no folder"
+                 << (unresolved ? " (cannot be resolved: " + ec.message() + ")" : "") << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // A root component's name is a path of its own: empty, or with the '/' that parts a child's
+    // path from its parent's, it would name none or another's child (two live components on one path).
+    static std::string rootNameFault(const std::string& usage, const std::string& name) {
+        if (name.empty()) return usage + ": the name is empty";
+        if (name.find('/') != std::string::npos)
+            return "the name '" + name + "' holds '/', which parts a child's path from its parent's";
+        return {};
+    }
+
     int fail(const std::string& message) {
         err_ << file_.string() << ":" << lineNumber_ << ": " << message << "\n";
         return 2;
@@ -297,12 +325,16 @@ private:
         }
         if (verb == "create") {
             if (!exactWords(line_, 4, &w)) return fail("create <name> <plug-in> <folder>");
+            if (const std::string fault = rootNameFault("create <name> <plug-in> <folder>", w[1]); !fault.empty())
+                return fail(fault);
             Component& made = host().create(w[2], w[3], w[1]);
             if (made.path() != w[1]) return fail("a component named '" + w[1] + "' exists already");
             return 0;
         }
         if (verb == "root") {
             if (!exactWords(line_, 3, &w)) return fail("root <name> <layout file>");
+            if (const std::string fault = rootNameFault("root <name> <layout file>", w[1]); !fault.empty())
+                return fail(fault);
             host().showRootPanel(w[2], w[1]);
             return 0;
         }

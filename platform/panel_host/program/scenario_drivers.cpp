@@ -1,6 +1,7 @@
 #include "scenario_drivers.h"
 
 #include "panel_host/host.h"
+#include "panel_host/whole_number.h"
 
 #include <cstdint>
 #include <sstream>

@@ -2,6 +2,7 @@
 #include "validate_drivers.h"
 
 #include "panel_host/host.h"
+#include "panel_host/site_builder.h"
 
 #include "kelm_client_callback.h"
 #include "kelm_records.h"
@@ -365,7 +366,8 @@ std::string joinViolations(const Host& host) {
 
 }  // namespace
 
-int validatePlugin(const std::string& sharedObject, const ValidateOptions& options, std::ostream& out) {
+int validatePlugin(const std::string& sharedObject, const ValidateOptions& options, std::ostream& out,
+                   std::ostream& err) {
     const std::string so = fs::absolute(sharedObject).string();
     const std::string name = pluginName(so);
     // A build tree mirrors the panels folder: ".../panels/components/x/y/liby.so" is the
@@ -481,8 +483,17 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
     // A child started for one check (where there is no fork) runs it here and reports through
     // its channel.
     if (options.onlyCheck >= 0) {
+        const std::string check = "--check " + std::to_string(options.onlyCheck);
+        if (static_cast<size_t>(options.onlyCheck) >= checks.size()) {
+            err << check << ": no such check (0 to " << checks.size() - 1 << ")\n";
+            return 2;
+        }
         std::optional<ChildReport> report = ChildReport::fromArgument(options.report);
-        if (static_cast<size_t>(options.onlyCheck) >= checks.size() || !report) return 2;
+        if (!report) {
+            err << check << ": no --report channel" << (options.report.empty() ? "" : " '" + options.report + "'")
+                << " (--check and --report are how validate starts a check's own process)\n";
+            return 2;
+        }
         prepareChildProcess();
         const CheckResult result = checks[static_cast<size_t>(options.onlyCheck)].body();
         report->end(result.passed ? 0 : 1, result.detail.substr(0, 4000));

@@ -19,7 +19,9 @@ struct ValidateOptions {
     std::string report;     // with onlyCheck: the channel its result goes to (child_process.h)
 };
 
-// Returns 0 when every check passed.
-int validatePlugin(const std::string& sharedObject, const ValidateOptions& options, std::ostream& out);
+// Returns 0 when every check passed; 2, with the reason on err, when a check's child is asked
+// for one that is not there or without its channel.
+int validatePlugin(const std::string& sharedObject, const ValidateOptions& options, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace panel_host

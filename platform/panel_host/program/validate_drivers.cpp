@@ -1,5 +1,7 @@
 #include "validate_drivers.h"
 
+#include "panel_host/site_builder.h"
+
 #include <random>
 #include <set>
 

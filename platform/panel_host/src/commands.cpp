@@ -2,6 +2,7 @@
 // escaped by the senders, so a quoted argument is cut at the quotes that the fixed arguments
 // around it imply, never at the first quote inside it.
 #include "host_internal.h"
+#include "panel_host/whole_number.h"
 
 #include <cstdlib>
 #include <cstring>

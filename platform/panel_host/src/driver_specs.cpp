@@ -1,6 +1,7 @@
 // What describes a driver process and its requests, apart from the windows that stand for it:
 // kinds and names, site lines, the text a request is recorded as. The same on every platform.
 #include "drivers_internal.h"
+#include "panel_host/whole_number.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "drivers_internal.h"
 #include "quoted_words.h"
+#include "panel_host/whole_number.h"
 
 #include "kelm_driver_messages.h"
 #include "kelm_sim_driver.h"

@@ -1,8 +1,10 @@
 #include "panel_host/layout.h"
 
 #include "panel_host/controls.h"
+#include "panel_host/text_lines.h"
 
 #include <cctype>
+#include <sstream>
 
 namespace panel_host {
 
@@ -51,14 +53,10 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
     Layout layout;
     int lineNumber = 0;
     LayoutControl* current = nullptr;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::istringstream in{std::string(text)};
+    for (std::string read; readLine(in, &read);) {
+        const std::string_view line = read;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') continue;

@@ -1,13 +1,11 @@
 #include "panel_host/site.h"
 
 #include "panel_host/layout.h"
-#include "kelm_temporary_site.h"
+#include "panel_host/text_lines.h"
+#include "panel_host/whole_number.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -16,26 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace panel_host {
-
-// A folder made for a built site, removed with the last Site that holds it.
-class TemporaryFolder : public kelm_temporary_site::TemporaryFolder {
-public:
-    TemporaryFolder() : kelm_temporary_site::TemporaryFolder("panel_host_site") {}
-};
-
-bool parseInt(const std::string& text, int* out) {
-    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    *out = static_cast<int>(value);
-    return true;
-}
-
-std::string notAWholeNumber(const std::string& word) {
-    return "'" + word + "' is not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
-}
 
 fs::path defaultPanelsRoot() { return KELM_PANEL_HOST_PANELS_ROOT; }
 fs::path defaultPluginDir() { return KELM_PANEL_HOST_PLUGIN_DIR; }
@@ -69,11 +47,18 @@ std::string trim(const std::string& text) {
 }
 
 // A file's lines, read only when it is a regular file (a pipe would never end). False, with a
-// message, when the file is there but cannot be read; no lines when it is not there at all.
-bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error) {
+// message, when the file is there but cannot be read; no lines and *found false when it is not
+// there at all. A link that leads nowhere or round in a loop is there: it cannot be resolved.
+bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error, bool* found) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    if (!fs::is_regular_file(file, ec)) {
+    *found = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+    if (!*found) return true;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) {
+        *error = file.string() + ": cannot be resolved (" + ec.message() + ")";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
         *error = file.string() + ": not a regular file";
         return false;
     }
@@ -82,7 +67,7 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
         *error = file.string() + ": cannot be read";
         return false;
     }
-    for (std::string line; std::getline(in, line);) lines->push_back(line);
+    for (std::string line; readLine(in, &line);) lines->push_back(line);
     return true;
 }
 
@@ -93,11 +78,11 @@ struct SiteIni {
     std::map<std::string, int> lineOf;  // "<section>.<key>" -> its line
 };
 
-SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::string&)>& report) {
+SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::string&)>& report, bool* found) {
     SiteIni ini;
     std::vector<std::string> lines;
     std::string error;
-    if (!readLines(file, &lines, &error)) report(error);
+    if (!readLines(file, &lines, &error, found)) report(error);
     static const std::set<std::string> siteKeys{"panels", "plugins", "system", "workstation"};
     std::string section;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -272,15 +257,26 @@ bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
 Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     Site site;
     std::error_code ec;
-    fs::path folder = fs::weakly_canonical(fs::absolute(folderIn), ec);
+    const fs::path given = fs::absolute(folderIn, ec);
+    fs::path folder = fs::weakly_canonical(given, ec);
+    if (ec) folder = given;  // it cannot be resolved: named as given
     site.folder = folder;
     auto report = [&](const std::string& message) {
         if (errors) errors->push_back(message);
     };
-    if (!fs::is_directory(folder, ec)) report("no site folder " + folder.string());
+    // Nothing below a folder that is not there can be read.
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::is_directory(folderStatus)) {
+        const bool unresolved = ec && folderStatus.type() != fs::file_type::not_found;
+        report("no site folder " + folder.string() + (unresolved ? " (cannot be resolved: " + ec.message() + ")" : ""));
+        site.panelRoots.push_back(defaultPanelsRoot());
+        site.pluginDirs.push_back(defaultPluginDir());
+        return site;
+    }
 
     const fs::path iniFile = folder / "site.ini";
-    SiteIni ini = readSiteIni(iniFile, report);
+    bool iniFound = false;
+    SiteIni ini = readSiteIni(iniFile, report, &iniFound);
     auto settingError = [&](const std::string& key, const std::string& message) {
         report(iniFile.string() + ":" + std::to_string(ini.lineOf["site." + key]) + ": " + message);
     };
@@ -323,7 +319,10 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     const fs::path dataFile = folder / "site.txt";
     std::vector<std::string> lines;
     std::string error;
-    if (!readLines(dataFile, &lines, &error)) report(error);
+    bool dataFound = false;
+    if (!readLines(dataFile, &lines, &error, &dataFound)) report(error);
+    // A folder that says nothing of a site (an empty one, another than meant) would test nothing.
+    if (!iniFound && !dataFound) report(folder.string() + ": neither site.ini nor site.txt: this is no site folder");
     // What each line sets, and where: a second line setting the same thing, whether it repeats
     // the first or says otherwise, is refused.
     std::map<std::string, int> setOn;
@@ -372,220 +371,5 @@ std::string Site::dataKey(const std::string& line) const {
     }
     return {};
 }
-
-// ---- SiteBuilder -----------------------------------------------------------------------------
-
-struct SiteBuilder::ConfigNode {
-    std::string id;
-    bool item = false;  // a child appended with configChild, never looked up by path
-    std::vector<std::pair<std::string, std::string>> attrs;
-    std::vector<std::shared_ptr<ConfigNode>> children;
-
-    ConfigNode* path(const std::string& dotted) {
-        ConfigNode* node = this;
-        std::stringstream in(dotted);
-        std::string part;
-        while (std::getline(in, part, '.')) {
-            ConfigNode* found = nullptr;
-            for (auto& child : node->children)
-                if (!child->item && child->id == part) found = child.get();
-            if (!found) {
-                node->children.push_back(std::make_shared<ConfigNode>());
-                found = node->children.back().get();
-                found->id = part;
-            }
-            node = found;
-        }
-        return node;
-    }
-};
-
-namespace {
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-SiteBuilder::SiteBuilder() : config_(std::make_shared<ConfigNode>()) {
-    site_.panelRoots.push_back(defaultPanelsRoot());
-    site_.pluginDirs.push_back(defaultPluginDir());
-}
-
-SiteBuilder& SiteBuilder::crosspoint(int device, int dest, int source) {
-    site_.devices.device(device).crosspoints[dest] = source;
-    return *this;
-}
-SiteBuilder& SiteBuilder::info(int device, int slot, std::string text) {
-    site_.devices.device(device).slots[slot] = std::move(text);
-    return *this;
-}
-SiteBuilder& SiteBuilder::gpi(int device, int index, int state) {
-    site_.devices.device(device).gpis[index] = state;
-    return *this;
-}
-SiteBuilder& SiteBuilder::name(int device, int database, int index, std::string text) {
-    site_.devices.device(device).names[database][index] = std::move(text);
-    return *this;
-}
-SiteBuilder& SiteBuilder::names(int device, int database, int first, const std::vector<std::string>& texts) {
-    for (size_t i = 0; i < texts.size(); ++i) name(device, database, first + static_cast<int>(i), texts[i]);
-    return *this;
-}
-SiteBuilder& SiteBuilder::router(int device, int sources, int dests, const std::string& sourcePrefix,
-                                 const std::string& destPrefix) {
-    for (int i = 1; i <= sources; ++i) name(device, 0, i, sourcePrefix + std::to_string(i));
-    for (int i = 1; i <= dests; ++i) name(device, 1, i, destPrefix + std::to_string(i));
-    databaseSize(device, 0, sources);
-    return databaseSize(device, 1, dests);
-}
-SiteBuilder& SiteBuilder::databaseSize(int device, int database, int size) {
-    return deviceIni(device, "Database", "DatabaseSize_" + std::to_string(database), std::to_string(size));
-}
-SiteBuilder& SiteBuilder::deviceIni(int device, const std::string& section, const std::string& key,
-                                    const std::string& value) {
-    ini_[device][section][key] = value;
-    return *this;
-}
-SiteBuilder& SiteBuilder::instance(const std::string& name, int device, int offset) {
-    site_.instances[name] = {device, offset};
-    return *this;
-}
-SiteBuilder& SiteBuilder::slotLookup(const std::string& instance, const std::string& param, SlotEntry entry) {
-    site_.slots[{instance, param}] = std::move(entry);
-    return *this;
-}
-SiteBuilder& SiteBuilder::driver(int device, DriverKind kind, bool tx) {
-    DriverSpec spec;
-    spec.device = device;
-    spec.kind = kind;
-    spec.tx = tx;
-    site_.drivers.push_back(spec);
-    return *this;
-}
-
-SiteBuilder& SiteBuilder::navigable(const std::string& target) {
-    site_.navigable.insert(target);
-    return *this;
-}
-SiteBuilder& SiteBuilder::anyInstance(std::vector<int> devices) {
-    site_.anyInstanceDevices = std::move(devices);
-    return *this;
-}
-SiteBuilder& SiteBuilder::config(const std::string& dottedPath,
-                                 const std::vector<std::pair<std::string, std::string>>& attrs) {
-    ConfigNode* node = config_->path(dottedPath);
-    for (const auto& attr : attrs) {
-        // An element holds an attribute once: setting it again replaces the value (a second copy
-        // would make the whole tree file unreadable).
-        auto same = std::find_if(node->attrs.begin(), node->attrs.end(),
-                                 [&attr](const auto& held) { return held.first == attr.first; });
-        if (same != node->attrs.end()) {
-            same->second = attr.second;
-        } else {
-            node->attrs.push_back(attr);
-        }
-    }
-    return *this;
-}
-SiteBuilder& SiteBuilder::configChild(const std::string& dottedPath,
-                                      const std::vector<std::pair<std::string, std::string>>& attrs) {
-    ConfigNode* node = config_->path(dottedPath);
-    auto child = std::make_shared<ConfigNode>();
-    child->item = true;
-    child->attrs = attrs;
-    node->children.push_back(child);
-    return *this;
-}
-SiteBuilder& SiteBuilder::workstationSetting(int workstation, const std::string& id, const std::string& value) {
-    return configChild("workstation_settings." + std::to_string(workstation), {{"id", id}, {"value", value}});
-}
-SiteBuilder& SiteBuilder::workstation(int number) {
-    site_.environment["ZD_WORKSTATION"] = std::to_string(number);
-    return *this;
-}
-SiteBuilder& SiteBuilder::layout(const std::string& path, const std::string& text) {
-    site_.layouts[path] = text;
-    return *this;
-}
-SiteBuilder& SiteBuilder::panelsRoot(const fs::path& root) {
-    site_.panelRoots.assign(1, root);
-    return *this;
-}
-SiteBuilder& SiteBuilder::pluginDir(const fs::path& dir) {
-    site_.pluginDirs.insert(site_.pluginDirs.begin(), dir);
-    return *this;
-}
-SiteBuilder& SiteBuilder::data(const std::string& line) {
-    std::string error;
-    if (!site_.applyDataLine(line, &error)) throw std::invalid_argument(error);
-    return *this;
-}
-
-namespace {
-
-void writeNode(std::ostream& out, const std::shared_ptr<SiteBuilder::ConfigNode>& node, int depth);
-
-}  // namespace
-
-Site SiteBuilder::build() {
-    Site site = site_;
-    auto folder = std::make_shared<TemporaryFolder>();
-    site.ownedFolder = folder;
-    site.folder = folder->path();
-    const std::string system = "kelm";
-    site.environment["ZD_ROOT"] = folder->string();
-    site.environment["ZD_SYSTEM"] = system;
-
-    fs::path configDir = folder->path() / system / "config";
-    std::error_code ec;
-    fs::create_directories(configDir / "tree", ec);
-    fs::create_directories(configDir / "system", ec);
-    {
-        std::ofstream out(configDir / "tree" / "site.xml");
-        out << "<?xml version=\"1.0\"?>\n<tree>\n";
-        for (const auto& child : config_->children) writeNode(out, child, 1);
-        out << "</tree>\n";
-    }
-    for (const auto& [device, sections] : ini_) {
-        char name[32];
-        std::snprintf(name, sizeof name, "dev_%03d.ini", device);
-        std::ofstream out(configDir / "system" / name);
-        for (const auto& [section, keys] : sections) {
-            out << "[" << section << "]\n";
-            for (const auto& [key, value] : keys) out << key << "=" << value << "\n";
-        }
-    }
-    return site;
-}
-
-namespace {
-
-void writeNode(std::ostream& out, const std::shared_ptr<SiteBuilder::ConfigNode>& node, int depth) {
-    std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    out << indent << (node->item ? "<item" : "<node");
-    if (!node->item) out << " id=\"" << xmlEscape(node->id) << "\"";
-    for (const auto& [key, value] : node->attrs) out << " " << key << "=\"" << xmlEscape(value) << "\"";
-    if (node->children.empty()) {
-        out << "/>\n";
-        return;
-    }
-    out << ">\n";
-    for (const auto& child : node->children) writeNode(out, child, depth + 1);
-    out << indent << (node->item ? "</item>\n" : "</node>\n");
-}
-
-}  // namespace
 
 }  // namespace panel_host

@@ -2,6 +2,7 @@
 #include "panel_host/host.h"
 #include "panel_host/layout.h"
 #include "panel_host/site.h"
+#include "panel_host/site_builder.h"
 
 #include "kelm_config.h"
 #include "kelm_win32.h"

@@ -13,6 +13,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 int runProgram(const std::string& arguments, std::string* output) {
     // The program's path in this platform's form (under Wine a Linux path is a path on drive Z:).
@@ -152,5 +153,36 @@ TEST(Validate, FailsWhatCannotBeLoaded) {
     EXPECT_THAT(output, HasSubstr("not run: the plug-in did not load"));
     EXPECT_EQ(runProgram("frobnicate x", &output), 2);
 }
+
+// --check and --report are how validate starts a check's child: given by hand, what is wrong is named.
+TEST(Validate, NamesACheckThatIsNotThere) {
+    std::string output;
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_PROBE_PATH + " --check 99 --report 3", &output), 2);
+    EXPECT_THAT(output, HasSubstr("--check 99: no such check (0 to 9)"));
+    output.clear();
+    EXPECT_EQ(runProgram(std::string("validate ") + KELM_HOST_PROBE_PATH + " --check 1", &output), 2);
+    EXPECT_THAT(output, HasSubstr("--check 1: no --report channel"));
+}
+
+#ifndef _WIN32
+// A reader that stops early (run ... | head) closes the output: that is no crash of the component.
+TEST(RunProgramOutput, AClosedOutputIsNamedAndTheScenarioPlaysToItsEnd) {
+    kelm_temporary_site::TemporaryFolder folder("panel_host_output");
+    const std::string errors = (folder.path() / "errors").string();
+    // The reader ends before the transcript's first line, as head does once it has its lines.
+    const std::string command = "{ " + std::string(KELM_PANEL_HOST_PROGRAM) + " run " + KELM_SOURCE_DIR +
+                                "/sites/sample/scenarios/take.scenario 2>" + errors + "; echo \"exit status $?\" >>" +
+                                errors + "; } | true; cat " + errors;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    EXPECT_THAT(output, Not(HasSubstr("crashed")));
+    EXPECT_THAT(output, HasSubstr("take.scenario: the output closed"));
+    EXPECT_THAT(output, HasSubstr("exit status 0")) << "the scenario passed";
+}
+#endif
 
 }  // namespace

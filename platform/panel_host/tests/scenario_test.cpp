@@ -74,6 +74,13 @@ TEST_F(ScenarioTest, TheFirstUnmetExpectationStopsTheRun) {
         {"expect driver-silent 5x\n", 2, "'5x' is not a whole number"},
         {"crosspoint 5 12 1 more\n", 2, "crosspoint <device> <dest> <source>"},
         {"create q kelmHostProbe components/hostProbe more\n", 2, "create <name> <plug-in> <folder>"},
+        // A root component's name is a whole path of its own: a child's path or nothing would
+        // make two live components share a path.
+        {"create p/CHILD kelmHostProbe components/hostProbe\n", 2,
+         ":4: the name 'p/CHILD' holds '/', which parts a child's path from its parent's"},
+        {"create '' kelmHostProbe components/hostProbe\n", 2, ":4: create <name> <plug-in> <folder>: the name is empty"},
+        {"root a/b screens/none.kelm_ui\n", 2, ":4: the name 'a/b' holds '/'"},
+        {"root '' screens/none.kelm_ui\n", 2, ":4: root <name> <layout file>: the name is empty"},
         {"expect silent p more\n", 2, "expect silent <component>"},
         // Steps act on controls and components that are there.
         {"press p 1 TAKEE\n", 2, ":4: no control 'TAKEE' on panel 1 of 'p'"},
@@ -194,6 +201,68 @@ TEST_F(ScenarioSiteTest, SiteFilesSayEachThingOnceAndNameFoldersThatAreThere) {
     EXPECT_THAT(err_.str(), Not(HasSubstr(":10: key = value"))) << "a key of an unknown section is not reported again";
 }
 
+// Every file the simulator reads is split into lines the same way, whichever line end it was written with.
+TEST_F(ScenarioSiteTest, LinesEndInLineFeedCarriageReturnOrBoth) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        write("site.txt", "instance rtr 5" + end + "crosspoint 5 1 1" + end + "crosspoint 5 1 2" + end);
+        write("site.ini", "[site]" + end + "workstation = 3x" + end);
+        EXPECT_EQ(play("site ." + end + "advance 0" + end), 2);
+        EXPECT_THAT(err_.str(), HasSubstr("site.txt:3: set already on line 2: crosspoint 5 1 2"));
+        EXPECT_THAT(err_.str(), HasSubstr("site.ini:2: workstation: '3x' is not a whole number"));
+
+        write("site.txt", "crosspoint 5 1 1" + end);
+        write("site.ini", "");
+        write("panels/screens/odd.kelm_ui", "label TALLY" + end + "label L shiny" + end);
+        EXPECT_EQ(play("site ." + end + "root r screens/odd.kelm_ui" + end), 2);
+        EXPECT_THAT(err_.str(), HasSubstr("test.scenario:2: layout error: screens/odd.kelm_ui:2: unknown flag 'shiny'"));
+        EXPECT_EQ(play("site ." + end + "advance 0" + end + "expect crosspoint 5 1 9" + end), 1);
+        EXPECT_THAT(err_.str(), HasSubstr("test.scenario:3: expectation not met: expect crosspoint 5 1 9"));
+    }
+}
+
+// A site names what it is in site.ini or site.txt, and the plug-in folders a run is given are there:
+// an empty or misspelt one would quietly test nothing.
+TEST_F(ScenarioSiteTest, AnEmptySiteAndAMissingPluginFolderAreRefused) {
+    EXPECT_EQ(play("site .\nadvance 0\n"), 2);
+    // The folder as the platform writes it (Windows: drive and backslashes).
+    EXPECT_THAT(err_.str(), HasSubstr(folder_.filename().string() + ": neither site.ini nor site.txt"));
+
+    write("site.txt", "");
+    for (const std::string plugins : {"nowhere", "site.txt"}) {
+        RunOptions options;
+        options.quiet = true;
+        options.pluginDirs.push_back(folder_ / plugins);
+        std::ostringstream out;
+        err_.str("");
+        EXPECT_EQ(runScenario(folder_ / "test.scenario", options, out, err_), 2) << plugins;
+        EXPECT_THAT(err_.str(), HasSubstr("--plugins ")) << plugins;
+        EXPECT_THAT(err_.str(), HasSubstr((folder_.filename() / plugins).string() + ": no folder")) << plugins;
+    }
+}
+
+#ifndef _WIN32
+// A link that leads nowhere or round in a loop cannot be read: it is no file that is not there.
+TEST_F(ScenarioSiteTest, ALinkThatCannotBeResolvedIsRefusedNotReadAsAbsent) {
+    const auto loop = [this](const std::string& name) {
+        std::filesystem::create_symlink(name, folder_ / name);
+        return (folder_ / name).string();
+    };
+    write("site.txt", "instance rtr 5\n");
+    const std::string ini = loop("site.ini");
+    EXPECT_EQ(play("site .\nadvance 0\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr(ini + ": cannot be resolved ("));
+    std::filesystem::remove(folder_ / "site.ini");
+    std::filesystem::remove(folder_ / "site.txt");
+    const std::string txt = loop("site.txt");
+    EXPECT_EQ(play("site .\nadvance 0\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr(txt + ": cannot be resolved ("));
+
+    const std::string site = loop("looped");
+    EXPECT_EQ(play("site looped\nadvance 0\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("no site folder " + site + " (cannot be resolved: "));
+}
+#endif
+
 TEST_F(ScenarioSiteTest, PluginFoldersAreAListAsThePlatformWritesOne) {
     std::filesystem::create_directories(folder_ / "a");
     std::filesystem::create_directories(folder_ / "b");
@@ -206,7 +275,11 @@ TEST_F(ScenarioSiteTest, PluginFoldersAreAListAsThePlatformWritesOne) {
 #ifndef _WIN32
 // A pipe where a file is read would make the run wait for a writer for ever.
 TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
-    const auto pipe = [this](const std::string& name) { ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0600), 0); };
+    const auto pipe = [this](const std::string& name) {
+        std::filesystem::remove(folder_ / name);
+        ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0600), 0);
+    };
+    write("site.txt", "");
     pipe("pipe.scenario");
     std::ostringstream out;
     EXPECT_EQ(runScenario(folder_ / "pipe.scenario", RunOptions(), out, err_), 2);

@@ -14,7 +14,7 @@
 #include "panel_host/controls.h"
 #include "panel_host/devices.h"
 #include "panel_host/drivers.h"
-#include "panel_host/site.h"
+#include "panel_host/site_builder.h"  // a host runs on a site, read from a folder or built by a test
 #include "panel_host/transcript.h"
 
 #include "kelm_client_callback.h"

@@ -1,8 +1,7 @@
 // A site: everything the simulated control system knows before a component starts -- the
 // configuration tree, device ini files, environment, instances, name databases, initial device
 // state, navigation targets and layouts. A site lives in one folder (Site::load) or is built in
-// a few lines by a test (SiteBuilder), which writes the files the component library reads
-// (configuration tree, device ini files) into a temporary folder that lives as long as the site.
+// a few lines by a test (SiteBuilder, site_builder.h).
 #pragma once
 
 #include "panel_host/devices.h"
@@ -17,13 +16,6 @@
 #include <vector>
 
 namespace panel_host {
-
-// A whole decimal number that fits 32 bits, and nothing else ("5x", "12.9", " 5" are none): the
-// devices, indexes and states of the control system are 32-bit, so a longer number is refused,
-// never wrapped into another device.
-bool parseInt(const std::string& text, int* out);
-// The message that refuses word as such a number.
-std::string notAWholeNumber(const std::string& word);
 
 struct InstanceEntry {
     int device = 0;
@@ -81,7 +73,8 @@ struct Site {
     // Reads a site folder: site.ini, site.txt, and the real-format files under it.
     // Problems are reported in errors (never thrown), each "<file>:<line>: ..." where it has a
     // line: a line not understood, a key or a fact set twice, a folder named that is not there,
-    // a bad value, a file that is not a regular file. What could be read is kept.
+    // a bad value, a file that is not a regular file or a link that cannot be resolved, a folder
+    // that is not there or holds neither site.ini nor site.txt. What could be read is kept.
     static Site load(const std::filesystem::path& folder, std::vector<std::string>* errors = nullptr);
 
     // Applies one line of site data (the format of site.txt, also used by scenarios):
@@ -107,59 +100,5 @@ struct Site {
 // The repository's panels folder and the build tree's plug-in folder, as configured at build time.
 std::filesystem::path defaultPanelsRoot();
 std::filesystem::path defaultPluginDir();
-
-class SiteBuilder {
-public:
-    SiteBuilder();
-
-    // Devices: crosspoints, slots, GPIs, names; `names` fills entries first, first+1, ...
-    SiteBuilder& crosspoint(int device, int dest, int source);
-    SiteBuilder& info(int device, int slot, std::string text);
-    SiteBuilder& gpi(int device, int index, int state);
-    SiteBuilder& name(int device, int database, int index, std::string text);
-    SiteBuilder& names(int device, int database, int first, const std::vector<std::string>& texts);
-    // A router with `sources` source names "<prefix><n>" in database 0 and `dests` destination
-    // names in database 1, each database's size written to the device's ini file.
-    SiteBuilder& router(int device, int sources, int dests, const std::string& sourcePrefix = "SRC ",
-                        const std::string& destPrefix = "DST ");
-    // DatabaseSize_<database> in section Database of the device's ini file.
-    SiteBuilder& databaseSize(int device, int database, int size);
-    SiteBuilder& deviceIni(int device, const std::string& section, const std::string& key,
-                           const std::string& value);
-
-    SiteBuilder& instance(const std::string& name, int device, int offset = 0);
-    SiteBuilder& slotLookup(const std::string& instance, const std::string& param, SlotEntry entry);
-    SiteBuilder& navigable(const std::string& target);
-    // Every other instance name resolves to one of these devices (Site::anyInstanceDevices).
-    SiteBuilder& anyInstance(std::vector<int> devices);
-    // A driver process for the device (panel_host/drivers.h).
-    SiteBuilder& driver(int device, DriverKind kind, bool tx = true);
-
-    // Configuration tree: attributes of the node at a dotted path ("instances.rtr"), and
-    // children appended to it in order (<item id=".." value=".."/>). Nodes are created as needed.
-    SiteBuilder& config(const std::string& dottedPath, const std::vector<std::pair<std::string, std::string>>& attrs);
-    SiteBuilder& configChild(const std::string& dottedPath,
-                             const std::vector<std::pair<std::string, std::string>>& attrs);
-    // workstation_settings.<ws> child id=<id> value=<value>.
-    SiteBuilder& workstationSetting(int workstation, const std::string& id, const std::string& value);
-    SiteBuilder& workstation(int number);
-
-    // A layout held in memory, by its path under the panels root
-    // ("components/mcrRouter/x/layouts/default.kelm_ui"), in the layout format.
-    SiteBuilder& layout(const std::string& path, const std::string& text);
-    SiteBuilder& panelsRoot(const std::filesystem::path& root);
-    SiteBuilder& pluginDir(const std::filesystem::path& dir);
-    // Any line of site data (Site::applyDataLine).
-    SiteBuilder& data(const std::string& line);
-
-    Site build();
-
-    struct ConfigNode;  // a node of the configuration tree being built
-
-private:
-    Site site_;
-    std::map<int, std::map<std::string, std::map<std::string, std::string>>> ini_;
-    std::shared_ptr<ConfigNode> config_;
-};
 
 }  // namespace panel_host

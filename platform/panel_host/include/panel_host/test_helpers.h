@@ -5,7 +5,7 @@
 //     EXPECT_THAT(screen.sent(), Contains(tp("instance=hdrtr", "TAKE")));
 #pragma once
 
-#include "panel_host/site.h"
+#include "panel_host/site_builder.h"
 
 #include <string>
 #include <utility>
