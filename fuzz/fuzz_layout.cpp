@@ -1,16 +1,19 @@
 // Layout files come from a site's panels folders: any text must parse into controls that each
 // have a kind and name the line they came from, with every skipped line reported by number.
 #include "panel_host/layout.h"
+#include "panel_host/text_lines.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    int lines = 1;  // as the reader counts them: LF, CR LF or CR ends a line
+    std::istringstream input{std::string(text)};
+    for (std::string line; panel_host::readLine(input, &line);) ++lines;
     std::vector<std::string> errors;
     const panel_host::Layout layout = panel_host::parseLayout(text, &errors);
     for (const panel_host::LayoutControl& control : layout.controls) {

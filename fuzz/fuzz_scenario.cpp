@@ -3,6 +3,7 @@
 // sample site (site, plugin, and plug-ins given as shared objects) are left out, so the run
 // loads only the build's own plug-ins.
 #include "fuzz_folder.h"
+#include "panel_host/text_lines.h"
 #include "scenario.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ const std::filesystem::path& scenarioFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     std::string kept, line;
-    while (std::getline(input, line))
+    while (panel_host::readLine(input, &line))  // the lines as the scenario reader splits them
         if (!namesOutsideFile(line)) kept += line + "\n";
     std::ofstream(scenarioFile()) << kept;
 

@@ -3,6 +3,7 @@
 // whole site folder: what comes before the first form feed is site.ini, the rest site.txt.
 #include "fuzz_folder.h"
 #include "panel_host/site.h"
+#include "panel_host/text_lines.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panel_host::Site site;
     std::istringstream lines(input);
     std::string line;
-    while (std::getline(lines, line)) {
+    while (panel_host::readLine(lines, &line)) {
         std::string error;
         const bool applied = site.applyDataLine(line, &error);
         if (applied != error.empty()) __builtin_trap();
