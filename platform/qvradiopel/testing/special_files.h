@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qvradiopel_testing {
 
@@ -30,6 +31,37 @@ inline bool MakeSparseFile(const std::string& path, std::uintmax_t bytes)
     const bool sized = ftruncate(fd, static_cast<off_t>(bytes)) == 0;
     return close(fd) == 0 && sized;
 }
+
+// The paths that every reader of Tarnmoor's files must refuse at once, made in a folder: a missing
+// file, the folder itself, a pipe nobody writes, a device that never ends and a 3 GB sparse file,
+// each with the reason the reader gives.
+class UnreadablePaths {
+public:
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+
+    explicit UnreadablePaths(const std::string& folder)
+        : fifo_(folder + "/fifo"),
+          made_(MakeFifo(fifo_) && MakeSparseFile(folder + "/huge", 3ull << 30)),
+          cases_{{folder + "/missing", "No such file or directory"},
+                 {folder, "not a regular file"},
+                 {fifo_, "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {folder + "/huge", "larger than 16 MiB"}}
+    {
+    }
+
+    bool Made() const { return made_; }
+    const std::string& Fifo() const { return fifo_; }
+    const std::vector<Case>& Cases() const { return cases_; }
+
+private:
+    const std::string fifo_;
+    const bool made_;
+    const std::vector<Case> cases_;
+};
 
 // Once its patience is spent, opens the pipe's other end and closes it again, over and over until
 // it goes: a reader blocked in opening the pipe then reads an empty pipe and its test goes on.

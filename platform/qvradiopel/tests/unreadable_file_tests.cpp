@@ -9,43 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
 class UnreadableFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo_));
-        ASSERT_TRUE(qvradiopel_testing::MakeSparseFile(huge_, 3ull << 30));
-    }
-
-    struct Case {
-        std::string path;
-        std::string reason;
-    };
-    std::vector<Case> cases() const
-    {
-        return {{folder_.string() + "/missing.xml", "No such file or directory"},
-                {folder_.string(), "not a regular file"},
-                {fifo_, "not a regular file"},
-                {"/dev/zero", "not a regular file"},
-                {huge_, "larger than 16 MiB"}};
-    }
+    void SetUp() override { ASSERT_TRUE(paths_.Made()); }
 
     const kelm_temporary_site::TemporaryFolder folder_{"qvradiopel_files"};
-    const std::string fifo_ = folder_.string() + "/fifo.xml";
-    const std::string huge_ = folder_.string() + "/huge.xml";
+    const qvradiopel_testing::UnreadablePaths paths_{folder_.string()};
 };
 
 TEST_F(UnreadableFiles, ModelFileIsRefusedWithItsNameAndTheModelKept)
 {
     Configuration config;
     ASSERT_TRUE(config.LoadFromText("<radiopel><networks><network id=\"1\" name=\"North\"/></networks></radiopel>"));
-    for (const Case& c : cases()) {
+    for (const auto& c : paths_.Cases()) {
         SCOPED_TRACE(c.path);
-        const qvradiopel_testing::FifoWatchdog watchdog(fifo_);
+        const qvradiopel_testing::FifoWatchdog watchdog(paths_.Fifo());
         EXPECT_FALSE(config.LoadFromFile(c.path));
         EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
         ASSERT_EQ(config.GetLoadMessages().size(), 1u);
@@ -59,9 +40,9 @@ TEST_F(UnreadableFiles, TxChainFileIsRefusedWithItsNameAndTheStateKept)
 {
     TxChainConfiguration txChain;
     ASSERT_TRUE(txChain.LoadFromText("<txchain><network id=\"1\"><platform number=\"1\"/></network></txchain>"));
-    for (const Case& c : cases()) {
+    for (const auto& c : paths_.Cases()) {
         SCOPED_TRACE(c.path);
-        const qvradiopel_testing::FifoWatchdog watchdog(fifo_);
+        const qvradiopel_testing::FifoWatchdog watchdog(paths_.Fifo());
         EXPECT_FALSE(txChain.LoadFromFile(c.path));
         EXPECT_FALSE(watchdog.Fired()) << "the load waited for a writer";
         ASSERT_EQ(txChain.GetLoadMessages().size(), 1u);

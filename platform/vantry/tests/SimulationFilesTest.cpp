@@ -114,27 +114,14 @@ TEST(SimulationFiles, ALineThatIsNotUtf8IsReportedAndTheRestOfTheFileKept)
 TEST(SimulationFiles, APathThatIsNoReadableFileIsRefusedWithItsName)
 {
     const kelm_temporary_site::TemporaryFolder folder("vantry_files");
-    const std::string fifo = folder.string() + "/fifo.txt";
-    const std::string huge = folder.string() + "/huge.txt";
-    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
-    ASSERT_TRUE(qvradiopel_testing::MakeSparseFile(huge, 3ull << 30));
-    const struct
-    {
-        std::string path;
-        const char* reason;
-    } cases[] = {
-        {folder.string() + "/missing.txt", "No such file or directory"},
-        {folder.string(), "not a regular file"},
-        {fifo, "not a regular file"},
-        {"/dev/zero", "not a regular file"},
-        {huge, "larger than 16 MiB"},
-    };
-    for (const auto& c : cases)
+    const qvradiopel_testing::UnreadablePaths paths(folder.string());
+    ASSERT_TRUE(paths.Made());
+    for (const auto& c : paths.Cases())
     {
         for (const bool seed : {true, false})
         {
             SCOPED_TRACE(c.path + (seed ? " as seed" : " as script"));
-            const qvradiopel_testing::FifoWatchdog watchdog(fifo);
+            const qvradiopel_testing::FifoWatchdog watchdog(paths.Fifo());
             SimulatedControlSystem system;
             ::testing::internal::CaptureStderr();
             EXPECT_FALSE(seed ? system.LoadSeedFile(c.path) : system.LoadScriptFile(c.path));

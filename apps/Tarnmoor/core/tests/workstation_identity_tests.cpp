@@ -66,23 +66,13 @@ TEST_F(WorkstationIdentity, WindowsStylePathsReachTheSameFiles)
 TEST(WorkstationFiles, AFileThatCannotBeReadGivesNoNameAndALineNamingIt)
 {
     const kelm_temporary_site::TemporaryFolder folder("tarnmoor_names");
-    const std::string fifo = folder.string() + "/fifo";
-    const std::string huge = folder.string() + "/huge";
-    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
-    ASSERT_TRUE(qvradiopel_testing::MakeSparseFile(huge, 3ull << 30));
+    const qvradiopel_testing::UnreadablePaths paths(folder.string());
+    ASSERT_TRUE(paths.Made());
     const std::string broken = folder.write("broken.xml", "<workstations><ws id=\"7\" name=\"Studio 7\">").string();
-    const struct {
-        std::string path;
-        std::string reason;
-    } cases[] = {{folder.string() + "/missing", "No such file or directory"},
-                 {folder.string(), "not a regular file"},
-                 {fifo, "not a regular file"},
-                 {"/dev/zero", "not a regular file"},
-                 {huge, "larger than 16 MiB"}};
-    for (const auto& c : cases) {
+    for (const auto& c : paths.Cases()) {
         for (const bool xml : {true, false}) {
             SCOPED_TRACE(c.path + (xml ? " as workstations.xml" : " as launch.ini"));
-            const qvradiopel_testing::FifoWatchdog watchdog(fifo);
+            const qvradiopel_testing::FifoWatchdog watchdog(paths.Fifo());
             std::vector<wxString> lines;
             EXPECT_EQ(xml ? WorkstationNameFromXml(c.path, 7, lines) : WorkstationNameFromIni(c.path, 7, lines), "");
             EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
