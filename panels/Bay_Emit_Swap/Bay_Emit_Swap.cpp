@@ -60,7 +60,8 @@ Bay_Emit_Swap::Bay_Emit_Swap(kelm_client_callback* host, const char* path)
       autocueA(-1),
       autocueB(-1),
       autocueDest(-1),
-      txState(0) {
+      txState(0),
+      disarmPending(false) {
     introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(ownPanel, "Bay_Emit_Swap.kelm_ui");
     setSize(1280, 960);
@@ -183,6 +184,13 @@ void Bay_Emit_Swap::keyReleased(const kelm_string& id) {
     } else if (id == "ECUT_ALL") {
         allOutputsTo("emergency");
     } else if (id == "LINEUP_ALL") {
+        // The key may have been armed while the studio was off air: what counts is the TX state
+        // when bars would go out.
+        if (txState == 1) {
+            debug("Bay_Emit_Swap LINEUP_ALL refused: the studio is on air (TX GPI %1), no bars sent",
+                  kelm_string(txGpi));
+            return;
+        }
         allOutputsTo("bars");
     } else if (id == "TX") {
         switchGpi("TX", {gpiDevice, txGpi}, txState != 1);
@@ -212,9 +220,11 @@ void Bay_Emit_Swap::armKeys() {
         controlEnable(ownPanel, key);
     }
     timerStart(disarmTimer, armedMs);
+    disarmPending = true;
 }
 
 void Bay_Emit_Swap::disarmKeys() {
+    disarmPending = false;
     for (const char* key : armedKeys) controlDisable(ownPanel, key);
 }
 
@@ -286,6 +296,10 @@ void Bay_Emit_Swap::revertiveCallback(revertiveNotify* notify) {
         showAutocue(notify->value());
     } else if (notify->kind() == 3 && notify->device() == gpiDevice && notify->index() == txGpi) {
         txState = notify->value();
+        // Going on air while the keys are armed takes bars off them at once.
+        if (txState == 1 && disarmPending) {
+            controlDisable(ownPanel, barsKey);
+        }
     }
 }
 

@@ -68,4 +68,6 @@ private:
     kelm_stringlist outputModes;
     int txState;
     kelm_string allOutputsMode;
+    // The keys are armed and timer 2 has yet to disarm them.
+    bool disarmPending;
 };

@@ -68,7 +68,8 @@ Bay_MixerHealth_Desk::Bay_MixerHealth_Desk(kelm_client_callback* host, const cha
       namesDatabase(8),
       selectedStatusSlot(0),
       cueSlot(0),
-      cueSourceIndex(0) {
+      cueSourceIndex(0),
+      cueSourcePicked(false) {
     introspection.events({"notify=*"}).commands({"myParam=[value]"});
     panelShow(mainPanel, mainLayout);
     panelInit(inputPopup, inputLayout);
@@ -187,6 +188,7 @@ void Bay_MixerHealth_Desk::handleCuePopup(const kelm_string& id, const kelm_stri
     if (id == "CUE_LIST") {
         if (command == "index") {
             cueSourceIndex = value.toInt();
+            cueSourcePicked = true;
         }
         return;
     }
@@ -196,6 +198,11 @@ void Bay_MixerHealth_Desk::handleCuePopup(const kelm_string& id, const kelm_stri
     if (id == "Exit") {
         panelRemove(cuePopup);
     } else if (id == "Take_Cue") {
+        if (!cueSourcePicked) {
+            debug("Bay_MixerHealth_Desk >>>>>> Take_Cue refused: waits for a source picked for cue %1, nothing written",
+                  kelm_string(cueSlot == cue2Slot ? 2 : 1));
+            return;
+        }
         kelm_string source;
         routerName(device, 2, cueSourceIndex, source);
         // The cue slot is read back and looked up by name: a name that a revertive cannot bring
@@ -227,6 +234,10 @@ void Bay_MixerHealth_Desk::sendDeskCommand(const kelm_string& input, int functio
 }
 
 void Bay_MixerHealth_Desk::openCueSource(int slot, const char* label) {
+    // A source picked for the other cue is not this cue's choice.
+    if (slot != cueSlot) {
+        cueSourcePicked = false;
+    }
     cueSlot = slot;
     textPut("text", label, cuePopup, "Lbl_Cue_Now");
     infoPoll(device, slot, slot);

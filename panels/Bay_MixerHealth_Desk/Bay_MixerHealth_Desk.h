@@ -35,4 +35,6 @@ private:
     kelm_stringlist selectedStatus;
     int cueSlot;
     int cueSourceIndex;
+    // A source has been picked in CUE_LIST since the pop-up was opened for the cue slot.
+    bool cueSourcePicked;
 };

@@ -97,6 +97,10 @@ void MixerRouteScreen::handlePickerEvent(const kelm_string& id, const kelm_strin
         }
         textPut("text", "", ownPanel, "111");
         textPut("ember", "0", ownPanel, "GAIN");
+        // The output was picked on the page just replaced and is no longer shown: the take must
+        // not route to it, so it waits for a strip of the new page.
+        dest = 0;
+        textPut("dest", "0", ownPanel, "TAKE");
     }
 }
 

@@ -162,6 +162,28 @@ TEST(BayEmitSwap, TxTogglesTheOnAirGpiAndOnAirKeepsBarsDisarmed) {
     }
 }
 
+TEST(BayEmitSwap, GoingOnAirWhileArmedTakesBarsOffTheKeys) {
+    TestHost host(studioSite(fullStudio()));
+    Component& swap = armed(host);
+    ASSERT_TRUE(swap.enabled("1", "LINEUP_ALL"));
+    host.setGpi(gpiCard, onAirGpi, 1);
+    host.runUntilIdle();
+    EXPECT_FALSE(swap.enabled("1", "LINEUP_ALL"));
+    EXPECT_TRUE(swap.enabled("1", "ECUT_ALL"));
+
+    // A release already on its way when the studio went on air sends no bars either.
+    swap.forceEvent("1", "LINEUP_ALL", "button=released");
+    EXPECT_THAT(WithPrefix(swap.takeSent(), "TP 'setmode"), IsEmpty());
+    EXPECT_THAT(swap.debug(), Contains("Bay_Emit_Swap LINEUP_ALL refused: the studio is on air (TX GPI 9), no bars sent"));
+
+    // Off air again, the next ENABLE arms bars as before.
+    host.setGpi(gpiCard, onAirGpi, 0);
+    host.runUntilIdle();
+    ASSERT_TRUE(swap.click("1", "ENABLE"));
+    ASSERT_TRUE(swap.click("1", "LINEUP_ALL"));
+    EXPECT_THAT(WithPrefix(swap.takeSent(), "TP 'setmode"), Contains(tp("setmode=bars", "VIS_1")));
+}
+
 TEST(BayEmitSwap, AllOutputsKeysSetTheModeOfEachConfiguredOutput) {
     TestHost host(studioSite(fullStudio()));
     Component& swap = armed(host);

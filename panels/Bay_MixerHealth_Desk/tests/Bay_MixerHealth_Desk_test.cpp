@@ -175,6 +175,37 @@ TEST(MixerHealthDesk, CueSourcePopupChoosesAndFollowsItsCue) {
     EXPECT_FALSE(screen.panelShown("3"));
 }
 
+TEST(MixerHealthDesk, ASourcePickedForOneCueIsNotTakenForTheOther) {
+    TestHost host(deskSite().build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    host.runUntilIdle();
+
+    // Nothing picked yet: Take_Cue has nothing to write.
+    ASSERT_TRUE(screen.click("1", "Cue2_Change"));
+    ASSERT_TRUE(screen.click("3", "Take_Cue"));
+    host.runUntilIdle();
+    EXPECT_THAT(deskWrites(screen), IsEmpty());
+
+    ASSERT_TRUE(screen.click("1", "Cue1_Change"));
+    screen.child("CUE_LIST", "3").emit("index=2");
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.click("3", "Exit"));
+    ASSERT_TRUE(screen.click("1", "Cue2_Change"));
+    ASSERT_TRUE(screen.click("3", "Take_Cue"));
+    host.runUntilIdle();
+    EXPECT_THAT(deskWrites(screen), IsEmpty());
+    EXPECT_THAT(screen.debug(),
+                Contains("Bay_MixerHealth_Desk >>>>>> Take_Cue refused: waits for a source picked for cue 2, nothing written"));
+
+    // A pick for cue 2 is taken; reopening the same cue keeps it.
+    screen.child("CUE_LIST", "3").emit("index=2");
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.click("1", "Cue2_Change"));
+    ASSERT_TRUE(screen.click("3", "Take_Cue"));
+    host.runUntilIdle();
+    EXPECT_THAT(deskWrites(screen), ElementsAre("IW 30 'CD 1' 1262 0"));
+}
+
 // The cue slot is read back by name: a name that could not come back whole is not taken.
 TEST(MixerHealthDesk, ACueSourceNameTooLongToComeBackIsNotTaken) {
     TestHost host(deskSite().name(desk, 2, 3, std::string(256, 'X')).build());

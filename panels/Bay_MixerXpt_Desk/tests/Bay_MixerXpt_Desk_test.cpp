@@ -107,6 +107,31 @@ TEST(MixerXptDesk, StripPressesMoveTheSelectionAndAimTakeAndGain) {
     EXPECT_TRUE(InOrder(sent, {tp("text=", "111"), tp("ember=0", "GAIN")}));
 }
 
+TEST(MixerXptDesk, ANewDestinationPageLeavesTheTakeWithoutTheOutputPickedBefore) {
+    TestHost host(deskSite().build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    screen.child("Dest_Groups").emit("index=1");
+    screen.child("Sce_Grid").emit("index=25");
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.event("1", "Dest_2", "dest=14"));
+    ASSERT_TRUE(screen.event("1", "Dest_2", "destTally=9"));
+    host.runUntilIdle();
+
+    // Output 14 is not on page 2: a take now would route to an output the screen no longer shows.
+    screen.child("Dest_Groups").emit("index=2");
+    host.runUntilIdle();
+    EXPECT_THAT(screen.sent(), Contains(tp("dest=0", "TAKE")));
+    Component& take = screen.child("TAKE");
+    take.forceEvent("1", "100", "button=pressed");
+    EXPECT_THAT(take.notifications(), Not(Contains("takeDest=14")));
+
+    // A strip of the new page aims the take again.
+    ASSERT_TRUE(screen.event("1", "Dest_3", "dest=22"));
+    host.runUntilIdle();
+    take.forceEvent("1", "100", "button=pressed");
+    EXPECT_THAT(take.notifications(), Contains("takeDest=22"));
+}
+
 TEST(MixerXptDesk, SourceComesFromTheGridOrThePark) {
     TestHost host(deskSite().build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);

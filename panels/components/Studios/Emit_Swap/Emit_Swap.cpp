@@ -42,7 +42,8 @@ Emit_Swap::Emit_Swap(kelm_client_callback* host, const char* path)
       emergencySource(-1),
       barsSource(-1),
       bypassSource(-1),
-      onAirGpi(0) {
+      onAirGpi(0),
+      keysArmed(false) {
     introspection.events({"notify=*"})
         .commands({"=[value]"})
         .setting("gpiinstance", gpiInstance)
@@ -111,6 +112,11 @@ void Emit_Swap::buttonCallback(buttonNotify* notify) {
     } else if (id == emergencyKey) {
         switchTo("emergency");
     } else if (id == barsKey) {
+        // Armed while off air, the key may be used after the output went on air.
+        if (onAirState.is(1)) {
+            debug("Emit_Swap LINEUP refused: the output is on air (GPI %1), no bars sent", kelm_string(onAirGpi));
+            return;
+        }
         switchTo("bars");
     } else if (id == bypassKey) {
         switchTo("bypass");
@@ -171,6 +177,7 @@ void Emit_Swap::registerDevices() {
 
 void Emit_Swap::armKeys() {
     timerStart(disarmTimer, 2000);
+    keysArmed = true;
     controlEnable(ownPanel, normalKey);
     controlEnable(ownPanel, emergencyKey);
     // Bars never go out on an output that is on air from an operator's key.
@@ -181,6 +188,7 @@ void Emit_Swap::armKeys() {
 }
 
 void Emit_Swap::disarmKeys() {
+    keysArmed = false;
     controlDisable(ownPanel, normalKey);
     controlDisable(ownPanel, emergencyKey);
     controlDisable(ownPanel, barsKey);
@@ -194,6 +202,10 @@ void Emit_Swap::revertiveCallback(revertiveNotify* notify) {
         if (onAirGpi > 0 && index == onAirGpi) {
             onAirState = Reported{true, notify->value()};
             debug("Emit_Swap rinfo=%1, rsinfo=%2", kelm_string(notify->value()), notify->text());
+            // Going on air while the keys are armed takes bars off them at once.
+            if (onAirState.is(1) && keysArmed) {
+                controlDisable(ownPanel, barsKey);
+            }
         } else if (gpiTally >= 0 && index == gpiTally) {
             tallyState = Reported{true, notify->value()};
             showMode();

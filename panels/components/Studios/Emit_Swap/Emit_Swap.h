@@ -50,4 +50,6 @@ private:
     Reported routedSource;
     Reported tallyState;
     Reported onAirState;
+    // The keys are armed and timer 2 has yet to disarm them.
+    bool keysArmed;
 };

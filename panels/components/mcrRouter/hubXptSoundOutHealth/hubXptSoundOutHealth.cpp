@@ -94,6 +94,13 @@ void hubXptSoundOutHealth::initialise() {
     } else {
         clearStrip();
     }
+    // What the strip shows and the lock type the parent holds belong to the previous
+    // destination. A lock value this strip does not show, or a lock device that never answers,
+    // would otherwise leave the old "F", "M" or "C" standing for the new destination.
+    blankDisplay();
+    if (!lockTypeSent.isEmpty()) {
+        notifyLockType("");
+    }
     lockValue = 0;
     // The fader state read so far belongs to the previous destination's fader.
     faderOpen = false;
@@ -122,6 +129,9 @@ void hubXptSoundOutHealth::clearStrip() {
     currentQueueDevice = 0;
     currentLockDevice = 0;
     currentSlot = 0;
+}
+
+void hubXptSoundOutHealth::blankDisplay() {
     textPut("text", "", ownPanel, lockLabel);
     textPut("colour.background", "white", ownPanel, lockLabel);
     textPut("colour.background", "white", ownPanel, cleanFeedLabel);

@@ -22,6 +22,7 @@ private:
     void initialise();
     void registerQueueAndLock();
     void clearStrip();
+    void blankDisplay();
     void registerFaderSource();
 
     void showQueueTop(const kelm_string& text);

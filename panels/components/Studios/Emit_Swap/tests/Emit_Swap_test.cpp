@@ -173,6 +173,32 @@ TEST(EmitSwap, KeysSwitchOnlyWhileArmedAndBarsStayDisarmedOnAir) {
     EXPECT_THAT(switching(output.takeSent()), ElementsAre("GS 7 3 1 0", "RC 5 21 12 ',' 0"));
 }
 
+TEST(EmitSwap, GoingOnAirWhileArmedTakesBarsOffTheKeys) {
+    TestHost host(outputSite().gpi(gpiCard, onAirGpi, 0).build());
+    Component& output = host.create(KELM_PLUGIN_PATH, folder);
+    configure(output);
+    host.advance(200);
+    output.parent("enable=1");
+    ASSERT_TRUE(output.enabled("1", "LINEUP"));
+    output.takeSent();
+
+    host.setGpi(gpiCard, onAirGpi, 1);
+    host.runUntilIdle();
+    EXPECT_FALSE(output.enabled("1", "LINEUP"));
+    EXPECT_TRUE(output.enabled("1", "ECUT"));
+    // An event already on its way when the output went on air sends no bars either.
+    output.forceEvent("1", "LINEUP", "button=released");
+    EXPECT_THAT(switching(output.takeSent()), IsEmpty());
+    EXPECT_THAT(output.debug(), Contains("Emit_Swap LINEUP refused: the output is on air (GPI 9), no bars sent"));
+
+    // Off air, the key switches to bars again.
+    host.setGpi(gpiCard, onAirGpi, 0);
+    host.runUntilIdle();
+    output.parent("enable=1");
+    ASSERT_TRUE(output.click("1", "LINEUP"));
+    EXPECT_THAT(switching(output.takeSent()), Contains("RC 5 21 12 ',' 0"));
+}
+
 TEST(EmitSwap, AnIncompleteSetUpSwitchesNothing) {
     TestHost host(outputSite().build());
     Component& output = host.create(KELM_PLUGIN_PATH, folder);

@@ -206,12 +206,15 @@ TEST_F(SoundOutHealthTest, ANewDestinationStartsFromItsOwnState) {
     host.runUntilIdle();
     ASSERT_EQ(prop("LOCK", "text"), "F");
 
-    // The next destination's fader is closed: its C/F lock shows, not the old fader.
+    // The next destination's fader is closed: the old fader's type is withdrawn and its C/F
+    // lock shows, not the old fader.
     const size_t before = lockTypes().size();
     chooseDest(13);
     expectLock("C", "red");
-    EXPECT_THAT(lockTypesSince(before), Each(Eq("LockType=C/F")));
-    EXPECT_THAT(lockTypesSince(before), Not(IsEmpty()));
+    const std::vector<std::string> told = lockTypesSince(before);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), "LockType=");
+    EXPECT_THAT(std::vector<std::string>(told.begin() + 1, told.end()), Each(Eq("LockType=C/F")));
 
     // Past 4096 on the second devices.
     strip.takeSent();
@@ -230,6 +233,34 @@ TEST_F(SoundOutHealthTest, ANewDestinationStartsFromItsOwnState) {
     EXPECT_FALSE(host.registered(strip, DeviceKind::Info, queue2, 904));
     chooseDest(8193);
     EXPECT_THAT(WithPrefix(strip.takeSent(), "IR 4"), IsEmpty());
+}
+
+TEST_F(SoundOutHealthTest, NothingOfThePreviousDestinationStaysShown) {
+    // Destination 15 has no fader, and its lock slot holds a value the strip does not show.
+    host.setSlot(lock1, 15, "3");
+    for (const char* oldLock : {"fader", "M"}) {
+        SCOPED_TRACE(oldLock);
+        chooseDest(12);
+        if (std::string(oldLock) == "fader") {
+            host.setGpi(faderGpis, 3, 1);
+        } else {
+            host.setSlot(lock1, 12, "1");
+        }
+        host.runUntilIdle();
+        ASSERT_EQ(prop("LOCK", "colour.background"), "red");
+        const size_t before = lockTypes().size();
+
+        chooseDest(15);
+        expectLock("", "white");
+        EXPECT_EQ(prop("Q_TOP", "text"), "");
+        // The parent's take no longer holds the old destination's fader lock type.
+        if (std::string(oldLock) == "fader") {
+            EXPECT_THAT(lockTypesSince(before), ElementsAre("LockType="));
+        }
+        host.setGpi(faderGpis, 3, 0);
+        host.setSlot(lock1, 12, "0");
+        host.runUntilIdle();
+    }
 }
 
 TEST_F(SoundOutHealthTest, AnswersItsQueries) {
