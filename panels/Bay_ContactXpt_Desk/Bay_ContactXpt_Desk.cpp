@@ -73,8 +73,7 @@ void Bay_ContactXpt_Desk::buttonCallback(buttonNotify* notify) {
         put("page", kelm_string(destGroup), destGrid);
         pickers.clearDestination();
         // The routed source belonged to a destination of the old group.
-        put("device", "0", routedGpiView);
-        put("slot", "0", routedGpiView);
+        clearRoutedSource();
     } else if (id == sourceGrid && event == "index") {
         sourceSelected(value.toInt());
         put("statesheet", parkDeselected, park);
@@ -114,6 +113,15 @@ void Bay_ContactXpt_Desk::destinationSelected(int dest) {
     destGpi = readGpiEntry(destGpiEntries, dest);
     put("text", destGpi.device, destDeviceText);
     put("text", destGpi.contact, destContactText);
+    // The routed source shown was the previous destination's; the grid's tally for this one
+    // follows.
+    clearRoutedSource();
+}
+
+void Bay_ContactXpt_Desk::clearRoutedSource() {
+    routedGpi = GpiEntry();
+    put("device", "0", routedGpiView);
+    put("slot", "0", routedGpiView);
 }
 
 void Bay_ContactXpt_Desk::showRoutedSource(const kelm_string& tally) {

@@ -29,6 +29,7 @@ private:
     void sourceSelected(int source);
     void destinationSelected(int dest);
     void showRoutedSource(const kelm_string& tally);
+    void clearRoutedSource();
     GpiEntry readGpiEntry(int database, int index);
     void put(const kelm_string& param, const kelm_string& value, const kelm_string& control);
 

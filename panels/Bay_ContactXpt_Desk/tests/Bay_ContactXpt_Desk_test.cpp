@@ -138,6 +138,21 @@ TEST(BayContactXptDesk, DestinationTallyAndGroup) {
     EXPECT_EQ(desk.property("1", "113", "text"), "");
 }
 
+TEST(BayContactXptDesk, ANewDestinationDropsTheRoutedSourceOfTheOldOne) {
+    TestHost host(studio().build());
+    Component& desk = host.create(KELM_PLUGIN_PATH, folder);
+    desk.child("Dest_Grid").emit("dest=3");
+    desk.child("Dest_Grid").emit("tally=5");
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "31");
+
+    // Until the grid tells what is routed to 4, 116 shows no contact rather than 3's.
+    desk.child("Dest_Grid").emit("dest=4");
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "0");
+    EXPECT_EQ(lastReceived(desk.child("116"), "slot"), "0");
+    desk.child("Dest_Grid").emit("tally=6");
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "32");
+}
+
 TEST(BayContactXptDesk, WithoutRouterAndForeignInput) {
     TestHost host(DeskSite(5, "ST3").build());
     Component& desk = host.create(KELM_PLUGIN_PATH, folder);

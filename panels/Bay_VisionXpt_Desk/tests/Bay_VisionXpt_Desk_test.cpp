@@ -53,6 +53,19 @@ void chooseDest(TestHost& host, Component& desk, int dest) {
     host.advance(10);
 }
 
+// The take component with safe mode off, as the site's layout would set it, so that its keys
+// route.
+Component& liveTake(Component& desk) {
+    Component& take = desk.child("TAKE");
+    take.parent("SafeMode=false");
+    return take;
+}
+
+bool doublePush(Component& take, const std::string& key) {
+    Component& button = take.child(key);
+    return button.click("1", "button") && button.click("1", "button");
+}
+
 TEST(BayVisionXptDesk, StartUpConfiguresEveryChildInOrder) {
     TestHost host(studioSite().build());
     Component& desk = host.create(KELM_PLUGIN_PATH, folder);
@@ -183,6 +196,20 @@ TEST(BayVisionXptDesk, HoldingADestinationKeyTogglesItsLockOnce) {
     EXPECT_THAT(WithPrefix(desk.takeSent(), "IW "), ElementsAre("IW 40 '0' 1012 0"));
 }
 
+TEST(BayVisionXptDesk, AHoldOnAGridKeyDoesNotLockADestinationPickedFromTheList) {
+    TestHost host(studioSite().build());
+    Component& desk = screen(host);
+    chooseDest(host, desk, 12);
+    desk.child("Dest_Grid").emit("button=pressed");
+    host.advance(1000);
+    desk.child("DEST_AZ_LIST").emit("index=13");
+    host.advance(3000);
+    EXPECT_THAT(WithPrefix(desk.sent(), "IW "), IsEmpty());
+    std::string lock;
+    ASSERT_TRUE(host.devices().slot(lockDriver, 1013, &lock));
+    EXPECT_EQ(lock, "1");
+}
+
 TEST(BayVisionXptDesk, ALateAnswerOfTheEarlierDestinationIsNotTakenForTheNewOne) {
     TestHost host(studioSite().build());
     Component& desk = screen(host);
@@ -201,6 +228,41 @@ TEST(BayVisionXptDesk, ALateAnswerOfTheEarlierDestinationIsNotTakenForTheNewOne)
     desk.child("Dest_Grid").emit("button=pressed");
     host.advance(2000);
     EXPECT_THAT(WithPrefix(desk.takeSent(), "IW "), ElementsAre("IW 40 '1' 1012 0"));
+}
+
+TEST(BayVisionXptDesk, UndoNeverRoutesADestinationOtherThanTheOneWhoseLockIsWatched) {
+    TestHost host(studioSite().build());
+    Component& desk = screen(host);
+    Component& take = liveTake(desk);
+    desk.child("Sce_Grid").emit("index=3");
+    chooseDest(host, desk, 12);
+    desk.child("Dest_Grid").emit("tally=4");
+    ASSERT_TRUE(doublePush(take, "100"));
+    ASSERT_THAT(WithPrefix(take.sent(), "RC "), ElementsAre("RC 5 3 12 ',' 0"));
+
+    // The operator picks another destination; then another panel locks 12. The screen now
+    // watches the lock of 14 alone, so nothing may route 12 any more.
+    chooseDest(host, desk, 14);
+    host.setSlot(lockDriver, 1012, "1");
+    host.advance(10);
+    doublePush(take, "200");
+    EXPECT_THAT(WithPrefix(take.sent(), "RC "), ElementsAre("RC 5 3 12 ',' 0"));
+}
+
+TEST(BayVisionXptDesk, ADestinationFromTheListIsNotUndoneWithTheTallyOfTheOneBefore) {
+    TestHost host(studioSite().build());
+    Component& desk = screen(host);
+    Component& take = liveTake(desk);
+    desk.child("Sce_Grid").emit("index=3");
+    chooseDest(host, desk, 12);
+    desk.child("Dest_Grid").emit("tally=9");
+
+    // Source 9 was on 12; nobody said what is on 14, so a take there primes no undo.
+    desk.child("DEST_AZ_LIST").emit("index=14");
+    host.advance(10);
+    ASSERT_TRUE(doublePush(take, "100"));
+    doublePush(take, "200");
+    EXPECT_THAT(WithPrefix(take.sent(), "RC "), ElementsAre("RC 5 3 14 ',' 0"));
 }
 
 TEST(BayVisionXptDesk, NoLockIsWrittenWithoutLockDriverOrDestination) {

@@ -39,6 +39,7 @@ keyTwinPressLatch::keyTwinPressLatch(kelm_client_callback* host, const char* pat
       locked(false),
       armed(false),
       holdOverride(false),
+      holding(false),
       doublePushDelay(defaultDoublePushDelay),
       holdDelay(defaultHoldDelay) {
     introspection.events({"reset=reset", "notify=pressed"})
@@ -61,7 +62,10 @@ void keyTwinPressLatch::buttonCallback(buttonNotify* notify) {
     if (!pressed && value != "released") {
         return;
     }
-    if (!locked || holdOverride) {
+    // The hold counts only while the key is still held: its release stops the hold timer even
+    // when the parent unlocked the key meanwhile.
+    const bool endsUnfinishedHold = !pressed && holding;
+    if ((!locked || holdOverride) && !endsUnfinishedHold) {
         handleFreeEvent(pressed);
     } else {
         handleLockedEvent(pressed);
@@ -86,13 +90,19 @@ void keyTwinPressLatch::handleLockedEvent(bool pressed) {
         // The parent hears of the press first, as for every press that counts.
         hostNotify("reset=reset");
         showState(inactiveStatesheet);
+        holding = true;
         timerStart(holdTimer, usablePeriod(holdDelay, defaultHoldDelay));
     } else {
         // Let go before the hold time: the lock stands.
         showState(inactiveStatesheet);
         holdOverride = false;
-        timerStop(holdTimer);
+        endHold();
     }
+}
+
+void keyTwinPressLatch::endHold() {
+    holding = false;
+    timerStop(holdTimer);
 }
 
 void keyTwinPressLatch::arm() {
@@ -120,7 +130,8 @@ void keyTwinPressLatch::timerCallback(int id) {
     timerStop(id);
     if (id == windowTimer) {
         disarm();
-    } else if (id == holdTimer) {
+    } else if (id == holdTimer && holding) {
+        holding = false;
         // Held long enough: the lock is overridden for one double push window, and the press
         // that ends it fires.
         holdOverride = true;
@@ -158,6 +169,7 @@ kelm_string keyTwinPressLatch::parentCallback(parentNotify* notify) {
     } else if (command == "Lock") {
         setLock(value);
     } else if (command == "reset") {
+        holding = false;
         timerStop(holdTimer);
         timerStop(windowTimer);
         disarm();
@@ -166,6 +178,7 @@ kelm_string keyTwinPressLatch::parentCallback(parentNotify* notify) {
 }
 
 void keyTwinPressLatch::setLock(const kelm_string& value) {
+    const bool wasLocked = locked;
     const kelm_string lowered = value.lower();
     if (lowered == "true" || lowered.startsWith("lock") || value == "1") {
         locked = true;
@@ -173,6 +186,13 @@ void keyTwinPressLatch::setLock(const kelm_string& value) {
         locked = false;
     }
     // Any other word leaves the lock as it was: a garbled lock text must not unlock a take.
+
+    // A hold is made against the lock that stood when the key went down; once that lock is
+    // lifted the hold means nothing, and it must not arm the key for a single press.
+    if (locked != wasLocked && holding) {
+        showState(inactiveStatesheet);
+        endHold();
+    }
 }
 
 void keyTwinPressLatch::showState(const kelm_string& statesheet) {

@@ -20,8 +20,11 @@ private:
     // A press or release while the key takes plain double pushes (unlocked, or the hold has
     // overridden the lock).
     void handleFreeEvent(bool pressed);
-    // A press or release while the key is locked and the hold has not completed yet.
+    // A press or release while the key is locked and the hold has not completed yet, and the
+    // release that ends an unfinished hold whatever the lock is by then.
     void handleLockedEvent(bool pressed);
+    // Stops an unfinished hold: it arms nothing.
+    void endHold();
     void fire();
     void disarm();
     void arm();
@@ -35,6 +38,7 @@ private:
     bool locked;
     bool armed;
     bool holdOverride;
+    bool holding;  // a locked key is held down and the hold time has not passed yet
     int doublePushDelay;  // ms, as the parent set it
     int holdDelay;        // ms, as the parent set it
 };

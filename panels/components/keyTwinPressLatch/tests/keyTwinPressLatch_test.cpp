@@ -106,6 +106,33 @@ TEST_F(keyTwinPressLatchTest, HoldOverrideLapsesWithTheWindow) {
     EXPECT_FALSE(fired());
 }
 
+TEST_F(keyTwinPressLatchTest, AHoldCutShortByAnUnlockArmsNothing) {
+    // The parent unlocks the key half-way through the hold; the operator lets go before the
+    // hold time, or keeps holding past it. Either way the hold was cut short: the key is a
+    // plain unlocked key again, and it takes a double push.
+    for (const bool letGoEarly : {true, false}) {
+        SCOPED_TRACE(letGoEarly ? "let go before the hold time" : "held past the hold time");
+        TestHost own(SiteBuilder().build());
+        Component& k = own.create(KELM_PLUGIN_PATH, "components/keyTwinPressLatch", "key");
+        k.parent("Lock=true");
+        ASSERT_TRUE(k.press("1", "button"));
+        own.advance(500);
+        k.parent("Lock=false");
+        if (letGoEarly) ASSERT_TRUE(k.release("1", "button"));
+        own.advance(1000);
+        if (!letGoEarly) ASSERT_TRUE(k.release("1", "button"));
+        EXPECT_FALSE(k.timerRunning(3));
+        EXPECT_EQ(k.property("1", "button", "statesheet"), "tovTakeButtonInactive");
+
+        ASSERT_TRUE(k.click("1", "button"));
+        auto events = k.notifications();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "button=pressed"), 0);
+        ASSERT_TRUE(k.click("1", "button"));
+        events = k.notifications();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "button=pressed"), 1);
+    }
+}
+
 TEST_F(keyTwinPressLatchTest, LockValues) {
     struct Case {
         std::string before;  // Lock value put first

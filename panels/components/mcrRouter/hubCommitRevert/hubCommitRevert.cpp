@@ -54,6 +54,7 @@ hubCommitRevert::hubCommitRevert(kelm_client_callback* host, const char* path)
       undoDest(-1),
       restoreDevice(-1),
       restoreSource(0),
+      restoreSourceRead(false),
       mode(routerMode),
       lockState(false),
       hardLock(false),
@@ -152,6 +153,7 @@ void hubCommitRevert::primeUndo() {
     undoSource = destTally;
     undoDest = dest;
     if (undoSource < 0) {
+        debug("hubCommitRevert:  UNDO not primed, waiting for the source on destination %1\n", dest);
         return;
     }
     const kelm_string undoSourceName = sourceLabel(undoSource);
@@ -185,6 +187,10 @@ void hubCommitRevert::undo() {
 
 void hubCommitRevert::restore() {
     if (refusedByHardLock("RESTORE")) {
+        return;
+    }
+    if (!restoreSourceRead && restoreDevice != -1 && dest > 0) {
+        debug("hubCommitRevert:  RESTORE refused, waiting for the restore source of destination %1\n", dest);
         return;
     }
     if (restoreSource > 0 && dest > 0
@@ -247,6 +253,7 @@ void hubCommitRevert::revertiveCallback(revertiveNotify* notify) {
         return;
     }
     restoreSource = notify->text().toInt();
+    restoreSourceRead = true;
     kelm_string name;
     routerName(device, 0, restoreSource, name);
     showLabel("401", name);
@@ -264,8 +271,7 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         setInstance(value);
     } else if (command == "GlobalRestore") {
-        restoreInstance = value;
-        lookupInstance(value, &restoreDevice, nullptr);
+        setRestoreInstance(value);
     } else if (command == "LabelText") {
         textPut("text", kelm_string("Take|") + value, ownPanel, takeKey);
     } else if (command == "layout") {
@@ -292,8 +298,7 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
             device = value.toInt();
         }
     } else if (command == "source") {
-        source = value.toInt();
-        timerStart(namesTimer, 1);
+        setSource(value);
     } else if (command == "dest") {
         setDestination(value);
     } else if (lowered == "hardlock") {
@@ -321,13 +326,42 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
 }
 
 void hubCommitRevert::setInstance(const kelm_string& value) {
+    const int before = device;
     instance = value;
     lookupInstance(value, &device, nullptr);
+    if (device != before) {
+        // The same indexes on another router are other ports.
+        forgetDestination();
+    }
+    timerStart(namesTimer, 1);
+}
+
+void hubCommitRevert::setRestoreInstance(const kelm_string& value) {
+    const int before = restoreDevice;
+    restoreInstance = value;
+    lookupInstance(value, &restoreDevice, nullptr);
+    if (restoreDevice != before) {
+        restoreSource = 0;
+        restoreSourceRead = false;
+    }
+}
+
+void hubCommitRevert::setSource(const kelm_string& value) {
+    const int newSource = value.toInt();
+    if (newSource != source) {
+        // A first push (or a hold against the booking lock) was for the pair shown then.
+        resetKey(takeKey);
+    }
+    source = newSource;
     timerStart(namesTimer, 1);
 }
 
 void hubCommitRevert::setDestination(const kelm_string& value) {
-    dest = value.toInt();
+    const int newDest = value.toInt();
+    if (newDest != dest) {
+        forgetDestination();
+    }
+    dest = newDest;
     timerStart(namesTimer, 1);
     if (!hardLock) {
         controlEnable(ownPanel, takeKey);
@@ -335,9 +369,37 @@ void hubCommitRevert::setDestination(const kelm_string& value) {
     }
 }
 
+void hubCommitRevert::forgetDestination() {
+    // The panel checks its locks for the destination it shows, so every key acts on that one
+    // alone: a take armed, an override held, or an undo primed for the destination before would
+    // otherwise route it (or route onto the new one) unchecked.
+    resetKey(takeKey);
+    resetKey(undoKey);
+    resetKey(restoreKey);
+    controlDisable(ownPanel, undoKey);
+    timerStop(undoTimer);
+    undoSource = -1;
+    undoDest = -1;
+    // The tally and the restore source were read for the destination before; the new one's
+    // arrive from the panel and from the restore slot.
+    destTally = -1;
+    restoreSource = 0;
+    restoreSourceRead = false;
+    showLabel("401", kelm_string());
+}
+
+void hubCommitRevert::resetKey(const char* key) {
+    textPut("reset", "reset", ownPanel, key);
+}
+
 void hubCommitRevert::setHardLock(const kelm_string& value) {
     hardLock = value.lower() == "true" || value == "1";
     if (hardLock) {
+        // A disabled key hears no release: a hold begun before the lock would run on and arm
+        // the key for the moment the lock is lifted.
+        resetKey(takeKey);
+        resetKey(undoKey);
+        resetKey(restoreKey);
         controlDisable(ownPanel, takeKey);
     } else {
         controlEnable(ownPanel, takeKey);

@@ -33,7 +33,12 @@ private:
 
     // ---- Parent commands ----------------------------------------------------------------------
     void setInstance(const kelm_string& value);
+    void setRestoreInstance(const kelm_string& value);
+    void setSource(const kelm_string& value);
     void setDestination(const kelm_string& value);
+    // What was armed, primed or read for the destination before is dropped.
+    void forgetDestination();
+    void resetKey(const char* key);
     void setHardLock(const kelm_string& value);
     void setBookingLock(const kelm_string& command, const kelm_string& value);
     void setLockType(const kelm_string& value);
@@ -57,6 +62,7 @@ private:
     int undoDest;
     int restoreDevice;
     int restoreSource;
+    bool restoreSourceRead;  // the restore slot of dest has answered since dest was set
     int mode;
     kelm_string instance;
     kelm_string restoreInstance;

@@ -252,6 +252,97 @@ TEST_F(hubCommitRevertTest, BookingLockAsksEveryKeyForAHold) {
     EXPECT_THAT(crosspoints(), Contains("RC 5 9 12 ',' 0"));
 }
 
+TEST_F(hubCommitRevertTest, ANewDestinationOrSourceNeedsPushesOfItsOwn) {
+    take.parent("instance=rtr");
+    take.parent("SafeMode=false");
+    choose(3, 12, 7);
+
+    // A first push for one pair does not complete a take of the next.
+    ASSERT_TRUE(push("100"));
+    take.parent("dest=13");
+    ASSERT_TRUE(push("100"));
+    take.parent("source=4");
+    ASSERT_TRUE(push("100"));
+    EXPECT_THAT(crosspoints(), IsEmpty());
+    ASSERT_TRUE(push("100"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 4 13 ',' 0"));
+
+    // Picking what is already picked changes nothing.
+    ASSERT_TRUE(push("100"));
+    take.parent("dest=13");
+    take.parent("source=4");
+    ASSERT_TRUE(push("100"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 4 13 ',' 0", "RC 5 4 13 ',' 0"));
+
+    // An override won by holding the key against the booking lock is for its destination only.
+    take.parent("VESKState=Booked");
+    ASSERT_TRUE(key("100").press("1", "button"));
+    host.advance(1000);
+    ASSERT_TRUE(key("100").release("1", "button"));
+    take.parent("dest=12");
+    ASSERT_TRUE(push("100"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 4 13 ',' 0", "RC 5 4 13 ',' 0"));
+    ASSERT_TRUE(holdAndPush("100"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 4 13 ',' 0", "RC 5 4 13 ',' 0", "RC 5 4 12 ',' 0"));
+}
+
+TEST_F(hubCommitRevertTest, UndoAndRestoreActOnTheShownDestinationOnly) {
+    take.parent("instance=rtr");
+    take.parent("GlobalRestore=restore");
+    take.parent("SafeMode=false");
+    choose(3, 12, 7);
+    ASSERT_TRUE(doublePush("100"));
+    ASSERT_TRUE(take.enabled("1", "200"));
+
+    // Another destination: the undo of destination 12 is gone, and the restore source read for
+    // 12 is not routed to 13 before 13's own restore slot has answered.
+    take.parent("dest=13");
+    EXPECT_FALSE(take.enabled("1", "200"));
+    EXPECT_FALSE(doublePush("200"));
+    ASSERT_TRUE(doublePush("400"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0"));
+    EXPECT_THAT(take.debug(),
+                Contains("hubCommitRevert:  RESTORE refused, waiting for the restore source of destination 13\n"));
+    EXPECT_NE(label("401"), " SRC 9 ");
+    host.setSlot(restoreInfodriver, 13, "2");
+    host.advance(10);
+    EXPECT_EQ(label("401"), " SRC 2 ");
+    ASSERT_TRUE(doublePush("400"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 2 13 ',' 0"));
+
+    // The tally the panel gave for 12 is no source to undo 13 with: until 13's arrives, a take
+    // primes no undo.
+    ASSERT_TRUE(doublePush("100"));
+    EXPECT_FALSE(take.enabled("1", "200"));
+    EXPECT_THAT(take.debug(), Contains("hubCommitRevert:  UNDO not primed, waiting for the source on destination 13\n"));
+    take.parent("destTally=3");
+    take.parent("source=5");
+    ASSERT_TRUE(doublePush("100"));
+    ASSERT_TRUE(doublePush("200"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 2 13 ',' 0", "RC 5 3 13 ',' 0",
+                                           "RC 5 5 13 ',' 0", "RC 5 3 13 ',' 0"));
+}
+
+TEST_F(hubCommitRevertTest, AHardLockEndsAHoldOnTake) {
+    take.parent("instance=rtr");
+    take.parent("SafeMode=false");
+    choose(3, 12, 7);
+    take.parent("VESKState=Booked");
+
+    // The screen locks the destination while the key is held; the disabled key never hears its
+    // release, and the hold must not arm it for the moment the lock is lifted.
+    ASSERT_TRUE(key("100").press("1", "button"));
+    host.advance(300);
+    take.parent("hardlock=true");
+    key("100").release("1", "button");
+    host.advance(900);
+    take.parent("hardlock=false");
+    ASSERT_TRUE(push("100"));
+    EXPECT_THAT(crosspoints(), IsEmpty());
+    ASSERT_TRUE(holdAndPush("100"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0"));
+}
+
 TEST_F(hubCommitRevertTest, BookingStatesAndTheLockIndicator) {
     struct Case {
         std::string state;
