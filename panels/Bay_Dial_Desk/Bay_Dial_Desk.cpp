@@ -150,6 +150,10 @@ void Bay_Dial_Desk::lookUpCodecSettings() {
                                 {"Dial", &dial, &dialSlot},
                                 {"Answer", &answer, &answerSlot}};
     for (const Setting& setting : settings) {
+        // A slot and value looked up for the codec selected before name another codec's
+        // parameter: a model without the setting leaves the key without a slot, never with those.
+        *setting.action = CodecTypeProfile::Action();
+        *setting.slot = 0;
         if (!CodecTypeProfile::readSetting(codecType, setting.name, *setting.action)) {
             continue;
         }

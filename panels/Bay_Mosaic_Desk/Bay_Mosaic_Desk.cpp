@@ -160,10 +160,17 @@ void Bay_Mosaic_Desk::buttonCallback(buttonNotify* notify) {
     if (prefix == "MV") {
         if (command == "slot") {
             tilePressed(number.toInt(), value);
-        } else if (command == "normal") {
-            showNormalLabel(value);
-        } else if (command == "temp") {
-            showTemporaryLabel(value);
+        } else if (command == "normal" || command == "temp") {
+            // A tile keeps the last selection it was told of; after a page change it may show the
+            // input that selection named and so believe it is selected. Only the selected tile's
+            // labels belong on the editing controls, from which ASSIGN_TEMP writes.
+            if (number.toInt() != selectedTile) {
+                debug("Bay_Mosaic_Desk %1 label of %2 ignored: not the selected tile", command, id);
+            } else if (command == "normal") {
+                showNormalLabel(value);
+            } else {
+                showTemporaryLabel(value);
+            }
         }
     } else if (id == groupSelector && command == "index") {
         showPage(value.toInt());

@@ -29,6 +29,9 @@ kelm_string presetNode(int preset) { return kelm_string("Presets.%1").arg(preset
 }  // namespace
 
 Vision_Chain_Desk::Vision_Chain_Desk(kelm_client_callback* host, const char* path) : kelm_script_helper(host, path) {
+    placeDistribution.setCount(placeCount, "0");
+    placeShown.setCount(placeCount, "0");
+    placeReported.setCount(placeCount, "DISABLE");
     panelShow(ownPanel, "Vision_Chain_Desk.kelm_ui");
     setSize(1280, 960);
     setSize(ownPanel);
@@ -171,12 +174,28 @@ void Vision_Chain_Desk::placeDistributions() {
         const int distribution = pageList.getNamedParam(kelm_string("Dist%1").arg(k)).toInt();
         if (distribution < 1) {
             controlHide(ownPanel, placeId(k));
+            placeShown.replaceItem("0", k - 1);
+            judgePlace(k);
             continue;
         }
+        // A tile given another distribution loads it and reports again; until then what it
+        // reported was said of the distribution before. A tile kept sends nothing new.
+        if (placeDistribution[k - 1].toInt() != distribution) {
+            placeDistribution.replaceItem(kelm_string(distribution), k - 1);
+            placeReported.replaceItem("DISABLE", k - 1);
+        }
+        placeShown.replaceItem("1", k - 1);
+        judgePlace(k);
         textPut("distribution", kelm_string(distribution), ownPanel, placeId(k));
         textPut("location", kelm_string(locationNumber), ownPanel, placeId(k));
         controlShow(ownPanel, placeId(k));
     }
+}
+
+void Vision_Chain_Desk::judgePlace(int place) {
+    // Only a distribution of the page lets its tile's report enable the control keys.
+    const bool shown = placeShown[place - 1] == "1";
+    distControlList.replaceItem(shown ? placeReported[place - 1] : kelm_string("DISABLE"), place - 1);
 }
 
 void Vision_Chain_Desk::buttonCallback(buttonNotify* notify) {
@@ -224,6 +243,8 @@ void Vision_Chain_Desk::pageReleased(int page) {
     currentPageKey = key;
     currentPageNode = locationEntry(key);
     showPage(currentPageNode);
+    // The keys show what the new page's distributions allow, not what the old page's did.
+    updateControlKeys();
 }
 
 void Vision_Chain_Desk::monitorSourceReleased(const kelm_string& key) {
@@ -274,7 +295,8 @@ void Vision_Chain_Desk::writeCommand(const kelm_string& command) {
 
 void Vision_Chain_Desk::distributionEvent(int place, const kelm_string& event, const kelm_string& value) {
     if (event == "cancontrol") {
-        distControlList.replaceItem(value, place - 1);
+        placeReported.replaceItem(value, place - 1);
+        judgePlace(place);
         updateControlKeys();
     } else if (event == "monitordist") {
         routeMonitor(value.toInt());

@@ -30,6 +30,7 @@ private:
     void requestPreset();
     void writeCommand(const kelm_string& command);
     void distributionEvent(int place, const kelm_string& event, const kelm_string& value);
+    void judgePlace(int place);
     void updateControlKeys();
     void routeMonitor(int source);
 
@@ -52,6 +53,12 @@ private:
     kelm_stringlist pageList;
     kelm_stringlist presetList;
     kelm_stringlist distControlList;
+    // Per place (item k - 1): the distribution last put on its tile, whether the current page
+    // shows it, and the tile's last cancontrol. A hidden tile keeps watching its distribution,
+    // which is then no distribution of the page.
+    kelm_stringlist placeDistribution;
+    kelm_stringlist placeShown;
+    kelm_stringlist placeReported;
     kelm_stringlist distributionDestinations;
     kelm_stringlist routedSources;
     kelm_stringlist nextTexts;

@@ -20,7 +20,7 @@ struct CodecInstanceConfig {
 };
 
 // The model's settings. A setting whose node is missing leaves the fields it would set as they
-// were, so a profile is read into the values already held.
+// were: read into a fresh profile, those stay empty.
 struct CodecTypeProfile {
     kelm_string statusParam;
     kelm_string connectedIn;
@@ -57,7 +57,7 @@ struct CodecTypeProfile {
     // Reads Hangup, Dial and Answer.
     void readActionSettings(const kelm_string& type);
     // Reads one setting's param_name and value into action when the model has the setting's
-    // node; false (action unchanged) when it has not, so a caller can keep what it looked up.
+    // node; false (action unchanged) when it has not.
     static bool readSetting(const kelm_string& type, const char* setting, Action& action);
 };
 

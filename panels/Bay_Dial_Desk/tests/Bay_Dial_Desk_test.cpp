@@ -250,10 +250,18 @@ TEST(BayDialDeskCallKeys, HangupAndAnswerWriteTheModelsValues) {
     EXPECT_THAT(screen.debug(), Contains("Bay_Dial_Desk iDev=30, sHangValue=HANGUP, iSlot=5"));
     EXPECT_THAT(screen.debug(), Contains("Bay_Dial_Desk iDev=30, sAnswerValue=ANSWER, iSlot=5"));
 
-    // A model without settings keeps the slots and values of the codec before.
+    // A model without settings has no call keys: the slots and values of the codec before are
+    // codec A's parameters, never written to another codec.
     desk.fromChild("Codec_2", "instance=bare");
-    ASSERT_TRUE(screen.click("1", "Hangup"));
-    EXPECT_THAT(desk.writes(), ElementsAre("IW 32 'HANGUP' 5 0"));
+    desk.fromChild("DATABASE", "Mnumber=123");
+    for (const char* key : {"Hangup", "Answer", "Dial"}) {
+        ASSERT_TRUE(screen.click("1", key)) << key;
+    }
+    EXPECT_THAT(desk.writes(), IsEmpty());
+    for (const char* setting : {"Hangup", "Answer", "NumberDialled"}) {
+        EXPECT_THAT(screen.debug(), Contains(std::string("Bay_Dial_Desk ") + setting +
+                                             " not written: instance=bare has device 32, slot 0"));
+    }
 }
 
 TEST(BayDialDeskCallKeys, NothingIsWrittenWithoutTheCodecsSlots) {

@@ -15,6 +15,7 @@ using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -171,6 +172,31 @@ TEST(BayMosaicDeskLabels, AssignsTheTypedLabelCutToSixteenAndClearsIt) {
     mosaic.fromChild("SCE_GROUPS", "index=1");
     ASSERT_TRUE(screen.click("1", "CLEAR_TEMP"));
     EXPECT_THAT(mosaic.writes(), ElementsAre("IW 80 '' 5 0"));
+}
+
+// Tile 1 was last told that input 6 is selected; the selection has since moved to input 7 on tile
+// 4. A page that puts input 6 on tile 1 makes that tile believe it is selected: its labels must
+// not reach the editing controls, from which ASSIGN_TEMP writes to input 7.
+TEST(BayMosaicDeskTiles, OnlyTheSelectedTileFillsTheLabelEditor) {
+    SiteBuilder site = mosaicSite();
+    site.name(labels, 8, 1002, "6");
+    Mosaic mosaic(site, true);
+    Component& screen = *mosaic.screen;
+    mosaic.fromChild("SCE_GROUPS", "index=0");
+    for (const char* tile : {"MV_1", "MV_2", "MV_4"}) {
+        ASSERT_TRUE(screen.child(tile).click("1", "MV"));
+        mosaic.host.advance(200);
+    }
+    ASSERT_EQ(mosaic.text("SOURCE_NAME"), "CAM 7");
+
+    mosaic.fromChild("SCE_GROUPS", "index=2");
+    EXPECT_EQ(screen.child("MV_1").parent("return=slot"), "slot=6");
+    EXPECT_EQ(mosaic.text("KEYBOARD"), "");
+    EXPECT_EQ(mosaic.text("TEMP_NAME"), "");
+    EXPECT_THAT(screen.debug(), Contains(HasSubstr("temp label of MV_1 ignored: not the selected tile")));
+    screen.takeSent();
+    ASSERT_TRUE(screen.click("1", "ASSIGN_TEMP"));
+    EXPECT_THAT(mosaic.writes(), Not(Contains(HasSubstr("OLD LABEL"))));
 }
 
 TEST(BayMosaicDeskTiles, AnAssignedLabelComesBackThroughTheRealTile) {

@@ -267,6 +267,44 @@ TEST(VisionChainDesk, ControlKeysFollowTheTiles) {
     EXPECT_EQ(screen.property("1", "CANCEL", "colour.background"), "grey");
 }
 
+// The real tiles report what this workstation may do on their distributions. A page whose
+// places hide distribution 5 shows nothing of what distribution 5 allows, while a place that
+// keeps its distribution keeps its report across pages.
+TEST(VisionChainDesk, ControlKeysFollowOnlyThePagesDistributions) {
+    DeskSite site = studio();
+    location(site, {{"PAGE_3", "PageThree"}});
+    page(site, "PageThree", {{"Dist2", "7"}});
+    site.info(switcher, 2005, "4");  // workstation 4 may execute distribution 5
+    TestHost host(site.build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    host.advance(400);
+    ASSERT_TRUE(screen.enabled("1", "EXECUTE"));
+    ASSERT_TRUE(screen.visible("1", "PRIMED"));
+
+    ASSERT_TRUE(screen.click("1", "PAGE_3"));
+    EXPECT_FALSE(screen.visible("1", "DIST_1"));
+    EXPECT_FALSE(screen.enabled("1", "EXECUTE"));
+    EXPECT_FALSE(screen.visible("1", "PRIMED"));
+    // The hidden tile still follows distribution 5; it is not this page's.
+    host.setSlot(switcher, 2005, "1004");
+    host.advance(400);
+    EXPECT_FALSE(screen.enabled("1", "SNATCH"));
+    EXPECT_EQ(screen.property("1", "CANCEL", "text"), "CANCEL");
+
+    // Back on the first page distribution 5 is shown again, with what its tile last reported.
+    ASSERT_TRUE(screen.click("1", "PAGE_1"));
+    EXPECT_TRUE(screen.enabled("1", "SNATCH"));
+    EXPECT_EQ(screen.property("1", "CANCEL", "text"), "Confirm");
+
+    // A place given another distribution waits for its tile's report on it.
+    host.setSlot(switcher, 2005, "4");
+    host.runUntilIdle();
+    ASSERT_TRUE(screen.enabled("1", "EXECUTE"));
+    ASSERT_TRUE(screen.click("1", "PAGE_2"));  // place 1 now shows distribution 7
+    EXPECT_FALSE(screen.enabled("1", "EXECUTE"));
+    EXPECT_FALSE(screen.visible("1", "PRIMED"));
+}
+
 TEST(VisionChainDesk, OrphanRuleAfterRevertivesSettle) {
     TestHost host(studio().build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);

@@ -54,7 +54,15 @@ kelm_string Mosaic_Label_Robot::labelName(int database, int entry) {
 }
 
 void Mosaic_Label_Robot::loadConfiguration() {
+    const bool reload = link != nullptr;
+    if (reload) {
+        forgetMultiviewer();
+    }
     multiviewerDevice = memberDevice("Kaleido", multiviewerInstance);
+    if (reload) {
+        show("REDUNDANCY", kelm_string("%1: ??").arg(multiviewerDevice));
+        textPut("statesheet", "enum_alarm", ownPanel, "REDUNDANCY");
+    }
     labelDevice = memberDevice("TempLabels", labelInstance);
     routerDevice = memberDevice("Router", routerInstance);
     combinerDevice = memberDevice("Combiner", combinerInstance);
@@ -105,6 +113,21 @@ void Mosaic_Label_Robot::loadConfiguration() {
     infoPoll(labelDevice, TempLabelSlots::flagSlot(1), TempLabelSlots::flagSlot(inputCount));
     debug("Mosaic_Label_Robot >>>>>> Composite = %1, Kaleido = %2, TempLabels = %3, Router = %4, Combiner = %5, Mixer = %6",
           instance, multiviewerInstance, labelInstance, routerInstance, combinerInstance, mixerInstance);
+}
+
+void Mosaic_Label_Robot::forgetMultiviewer() {
+    // TX was the state of the multiviewer driver configured before: nothing is written to the
+    // new multiviewer until its own driver has said it is TX, and the screen shows its state as
+    // unknown until then. The destinations the old inputs showed are no longer watched.
+    link.reset();
+    tx = false;
+    show("MV_STATUS", "Disconnected");
+    textPut("statesheet", "enum_alarm", ownPanel, "MV_STATUS");
+    for (const int device : {routerDevice, combinerDevice}) {
+        if (device > 0) {
+            routerUnregister(device);
+        }
+    }
 }
 
 void Mosaic_Label_Robot::revertiveCallback(revertiveNotify* notify) {

@@ -27,6 +27,7 @@ public:
 
 private:
     void loadConfiguration();
+    void forgetMultiviewer();
     int memberDevice(const char* member, kelm_string& memberInstance);
     kelm_string labelName(int database, int entry);
     void mixerTally(int slot, const kelm_string& text);

@@ -230,4 +230,30 @@ TEST_F(LabelAutomatic, TalliesFromTheMixerAndNothingWrittenWhileRx) {
     EXPECT_THAT(writes(automatic), ElementsAre("IW 50 '0' 205 0"));
 }
 
+// The parent moves the automatic to a composite whose multiviewer has no driver running: the TX
+// of the multiviewer before is no right to write to this one.
+TEST(LabelAutomaticInstance, AnotherMultiviewerWaitsForItsOwnDriversTx) {
+    const int otherMv = 60;
+    SiteBuilder site = studio({"Cam1", "Cam2", "Cam3", "Cam4", "Cam5"}, {"7", "7", "R12", "09", "0"});
+    site.instance("mv2", otherMv).databaseSize(otherMv, 1, 5);
+    for (const auto& member : std::vector<std::pair<std::string, std::string>>{
+             {"Kaleido", "mv2"}, {"TempLabels", "labels"}, {"Router", "rtr"}, {"Comb", "comb"}, {"Mixer", "mix"}})
+        site.config("instances.auto3." + member.first, {{"instance", member.second}});
+    TestHost host(site.build());
+    Component& automatic = host.create(KELM_PLUGIN_PATH, folder);
+    automatic.parent("instance=auto2");
+    ASSERT_EQ(automatic.property("1", "REDUNDANCY", "text"), "TX");
+
+    automatic.parent("instance=auto3");
+    EXPECT_EQ(automatic.property("1", "REDUNDANCY", "text"), "60: ??");
+    EXPECT_EQ(automatic.property("1", "MV_STATUS", "text"), "Disconnected");
+    automatic.takeSent();
+    host.setSlot(mixer, 7, "1");
+    host.setCrosspoint(router, 7, 3);
+    host.setSlot(labels, 205, "0");
+    EXPECT_THAT(WithPrefix(automatic.takeSent(), "IW "), IsEmpty());
+    // Combiner destination 12 fed input 3 of the composite before; auto3 has no combiner.
+    EXPECT_FALSE(host.registered(automatic, DeviceKind::Router, combiner, 12));
+}
+
 }  // namespace

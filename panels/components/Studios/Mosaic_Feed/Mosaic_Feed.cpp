@@ -23,7 +23,9 @@ Mosaic_Feed::Mosaic_Feed(kelm_client_callback* host, const char* path)
       combinerDevice(-1),
       slot(-1),
       selected(-1),
-      mode(-1) {
+      mode(-1),
+      registeredLabelsDevice(0),
+      registeredFeedDevice(0) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("umdinstance", umdInstance)
@@ -60,6 +62,7 @@ kelm_string Mosaic_Feed::parentCallback(parentNotify* notify) {
         if (number > 0 && TempLabelSlots::flagSlot(number) == 0) {
             debug("Mosaic_Feed slot '%1' has no flag slot: ignored", value);
         } else if (number != slot) {
+            forgetInput();
             slot = number;
             timerStart(refreshTimer, refreshDelayMs);
         }
@@ -91,6 +94,35 @@ void Mosaic_Feed::timerCallback(int id) {
     }
 }
 
+void Mosaic_Feed::forgetInput() {
+    // Until the refresh has read the new input, nothing of the old one may be shown, told to the
+    // screen or answered to its textGet as the new input's: the screen puts the answer on its
+    // keyboard, from which the label is written back to the new input's slot.
+    source = TempLabelSlots::InputSource();
+    sourceText = kelm_string();
+    normalLabel = kelm_string();
+    temporaryLabel = kelm_string();
+    mode = -1;
+    showText(normalControl, kelm_string());
+    showText(temporaryControl, kelm_string());
+}
+
+void Mosaic_Feed::dropRegistrations(const TempLabelSlots::InputSource& next) {
+    // The label slots of the input shown before, and its feed where the new input has none on
+    // that device (a registration without the add flag replaces it otherwise).
+    if (registeredLabelsDevice > 0) {
+        infoUnregister(registeredLabelsDevice);
+        registeredLabelsDevice = 0;
+    }
+    const int nextDevice = next.feed == TempLabelSlots::InputSource::combiner ? combinerDevice
+                           : next.feed == TempLabelSlots::InputSource::router ? routerDevice
+                                                                               : 0;
+    if (registeredFeedDevice > 0 && registeredFeedDevice != nextDevice) {
+        routerUnregister(registeredFeedDevice);
+    }
+    registeredFeedDevice = nextDevice;
+}
+
 void Mosaic_Feed::refresh() {
     using namespace TempLabelSlots;
     showText(normalControl, kelm_string());
@@ -107,6 +139,7 @@ void Mosaic_Feed::refresh() {
     sourceText = kelm_string();
     routerName(labelsDevice, inputSourceDatabase, slot, sourceText);
     source = InputSource::parse(sourceText);
+    dropRegistrations(source);
     if (source.feed != InputSource::none) {
         // Without the add flag: the tile watches only its current destination on that device.
         const int device = source.feed == InputSource::combiner ? combinerDevice : routerDevice;
@@ -123,6 +156,7 @@ void Mosaic_Feed::refresh() {
         return;
     }
     infoRegister(labelsDevice, labelSlot(slot), labelSlot(slot), true);
+    registeredLabelsDevice = labelsDevice;
     infoPoll(labelsDevice, labelSlot(slot), labelSlot(slot));
     infoRegister(labelsDevice, flagSlot(slot), flagSlot(slot), true);
     infoPoll(labelsDevice, flagSlot(slot), flagSlot(slot));

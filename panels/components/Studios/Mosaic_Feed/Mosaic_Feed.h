@@ -18,6 +18,8 @@ public:
     void timerCallback(int id) override;
 
 private:
+    void forgetInput();
+    void dropRegistrations(const TempLabelSlots::InputSource& next);
     void refresh();
     void showTemporaryLabel(const kelm_string& text);
     void showFlag(const kelm_string& text);
@@ -42,4 +44,7 @@ private:
     kelm_string normalLabel;
     kelm_string temporaryLabel;
     int mode;
+    // Where the last refresh registered: the labels device (0 none) and the feed it watched.
+    int registeredLabelsDevice;
+    int registeredFeedDevice;
 };

@@ -41,7 +41,9 @@ Vision_Caption_Driver::Vision_Caption_Driver(kelm_client_callback* host, const c
       fillSource(0),
       keySource(0),
       keyer2{defaultKeyer2Device, 0, 0},
-      keyer3{defaultKeyer3Device, 0, 0} {
+      keyer3{defaultKeyer3Device, 0, 0},
+      registeredSwitcher(0),
+      popupEngine(0) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("engine", engine, ComponentIntrospection::listedAndByName)
@@ -62,6 +64,7 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Caption_Driver:: engine '%1' has no slots: ignored\n", value);
         } else if (value.toInt() != engine) {
+            forgetEngine();
             engine = value.toInt();
             timerStart(loadTimer, loadDelayMs);
         }
@@ -111,18 +114,34 @@ void Vision_Caption_Driver::readConfiguration() {
     keySource = configNumber(engineAt, "KeySource");
 }
 
+void Vision_Caption_Driver::forgetEngine() {
+    // What the pop-up offers and who may use it were read for the engine that is leaving.
+    closePopup();
+    controller = kelm_string();
+}
+
 void Vision_Caption_Driver::loadEngine() {
     readConfiguration();
+    // The slots of the engine loaded before no longer serve this tile.
+    if (registeredSwitcher > 0) {
+        infoUnregister(registeredSwitcher);
+        registeredSwitcher = 0;
+    }
     if (switcherDevice < 1 || engine < 1) {
         panelRemove(ownPanel);
         return;
     }
     panelShow(ownPanel, ownLayout);
 
+    // Nothing of the engine shown before stays on the tile until its own slots answer.
+    textPut("text", kelm_string(), ownPanel, "STYLE");
+    textPut("text", kelm_string(), ownPanel, "CONTROLLER");
+    controlHide(ownPanel, "DSK");
     for (const int slot : {engineStyleSlot(engine), engineControllerSlot(engine)}) {
         infoRegister(switcherDevice, slot, slot, true);
         infoPoll(switcherDevice, slot, slot);
     }
+    registeredSwitcher = switcherDevice;
     textPut("text", engineName, ownPanel, "ENGINE");
     showState();
 
@@ -202,15 +221,20 @@ void Vision_Caption_Driver::buttonCallback(buttonNotify* notify) {
     }
 }
 
-void Vision_Caption_Driver::openPopup() {
+bool Vision_Caption_Driver::controlledHere() const {
     // Only the location that controls the engine may act on it. A location without a Name is
     // nobody's: an empty name must not match an empty controller slot.
-    if (locationName.length() == 0 || controller != locationName) {
+    return locationName.length() != 0 && controller == locationName;
+}
+
+void Vision_Caption_Driver::openPopup() {
+    if (!controlledHere()) {
         debug("Vision_Caption_Driver:: engine %1 is controlled by '%2', not by this location '%3'\n",
               kelm_string(engine), controller, locationName);
         return;
     }
     panelPopup(popupPanel, popupLayout, 0, 0);
+    popupEngine = engine;
     if (state == "ORPHAN") {
         controlShow(popupPanel, "DROP");
     } else {
@@ -218,15 +242,40 @@ void Vision_Caption_Driver::openPopup() {
     }
 }
 
+void Vision_Caption_Driver::closePopup() {
+    if (popupEngine != 0) {
+        removePopup();
+    }
+}
+
+void Vision_Caption_Driver::removePopup() {
+    panelRemove(popupPanel);
+    popupEngine = 0;
+}
+
 void Vision_Caption_Driver::popupAction(const kelm_string& control) {
     if (control == "CLOSE") {
-        panelRemove(popupPanel);
-    } else if (control == "DSK") {
+        removePopup();
+        return;
+    }
+    if (control != "DSK" && control != "BYPASS" && control != "DROP") {
+        return;
+    }
+    // Control of the engine can pass to another location while the pop-up is open: each key is
+    // judged when it is pressed, not when the pop-up opened.
+    if (!controlledHere()) {
+        debug("Vision_Caption_Driver:: %1 refused: engine %2 is controlled by '%3', not by this location '%4', "
+              "nothing sent\n",
+              control, kelm_string(engine), controller, locationName);
+        removePopup();
+        return;
+    }
+    if (control == "DSK") {
         routeToKeyers();
-        panelRemove(popupPanel);
+        removePopup();
     } else if (control == "BYPASS") {
         bypass();
-        panelRemove(popupPanel);
+        removePopup();
     } else if (control == "DROP") {
         // Parks the engine's input; the pop-up stays open.
         if (engineDestination != 0 && park != 0 && combinerDevice > 0) {

@@ -32,7 +32,11 @@ private:
     void loadEngine();
     void readConfiguration();
     void showState();
+    void forgetEngine();
     void openPopup();
+    void closePopup();
+    void removePopup();
+    bool controlledHere() const;
     void popupAction(const kelm_string& control);
     void routeToKeyers();
     void bypass();
@@ -58,6 +62,10 @@ private:
     Keyer keyer2;
     Keyer keyer3;
     kelm_string controller;
+    // The switcher device on which a load registered the engine's slots (0: none yet).
+    int registeredSwitcher;
+    // The engine the open pop-up was made for (0: no pop-up open).
+    int popupEngine;
     tv_network::ColourPair distributionColours;
     tv_network::ColourPair nextColours;
     tv_network::ColourPair snatchbackColours;

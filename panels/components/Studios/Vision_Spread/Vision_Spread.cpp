@@ -40,7 +40,10 @@ Vision_Spread::Vision_Spread(kelm_client_callback* host, const char* path)
       outputUK(0),
       outputClean(0),
       distributionFlashPhase(false),
-      engineFlashPhase(false) {
+      engineFlashPhase(false),
+      loadedDistribution(0),
+      nowSourceRead(false),
+      engineInputRead(false) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("distribution", distribution)
@@ -59,6 +62,7 @@ kelm_string Vision_Spread::parentCallback(parentNotify* notify) {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Spread:: distribution '%1' has no slots: ignored\n", value);
         } else if (value.toInt() != distribution) {
+            forgetDistribution();
             distribution = value.toInt();
             timerStart(loadTimer, loadDelayMs);
         }
@@ -89,6 +93,30 @@ void Vision_Spread::timerCallback(int id) {
         if (id == loadTimer) {
             loadDistribution();
         }
+    }
+}
+
+void Vision_Spread::forgetDistribution() {
+    // What was read and shown for the distribution that is leaving (its sources, its engines,
+    // its owners' flashes and the keys they allowed) is not the next one's.
+    nowSource = 0;
+    nextSource = 0;
+    shownSource = 0;
+    engineInputSource = 0;
+    nowEngine = 0;
+    nextEngine = 0;
+    nowEngineInput = 0;
+    nextEngineInput = 0;
+    nowSourceRead = false;
+    engineInputRead = false;
+    timerStop(distributionFlashTimer);
+    timerStop(engineFlashTimer);
+    if (loadedDistribution > 0) {
+        for (const char* control : {"OFFER_1", "OFFER_2", "MON_2", "PRIMED_1", "PRIMED_2", "GFX_NOW", "GFX_NEXT",
+                                    "SOURCE_NEXT1", "LINE_NEXT1", "SOURCE_NEXT2", "LINE_NEXT2", "NOW", "NEXT"}) {
+            controlHide(ownPanel, control);
+        }
+        textPut("text", kelm_string(), ownPanel, "SOURCE_NOW");
     }
 }
 
@@ -133,11 +161,22 @@ void Vision_Spread::watchSlot(int slot) {
 void Vision_Spread::loadDistribution() {
     workstation = getWorkstation();
     readEngines();
+    // The slots and destinations of the distribution loaded before no longer serve this tile.
+    if (loadedDistribution > 0) {
+        if (switcherDevice > 0) {
+            infoUnregister(switcherDevice);
+        }
+        if (combinerDevice > 0) {
+            routerUnregister(combinerDevice);
+        }
+    }
+    loadedDistribution = 0;
     if (distribution < 1) {
         panelRemove(ownPanel);
         return;
     }
     panelShow(ownPanel, ownLayout);
+    loadedDistribution = distribution;
 
     const kelm_string node = distributionNode(distribution);
     distributionDestination = configNumber(node, "Destination");
@@ -174,7 +213,7 @@ void Vision_Spread::putOnEngineTile(const char* tile, int engine, const char* st
 // ---- Revertives ------------------------------------------------------------------------------
 
 void Vision_Spread::revertiveCallback(revertiveNotify* notify) {
-    if (distribution < 1) {
+    if (distribution < 1 || loadedDistribution != distribution) {
         return;
     }
     if (notify->kind() == kelmKindRouter && notify->device() == combinerDevice) {
@@ -202,18 +241,26 @@ void Vision_Spread::revertiveCallback(revertiveNotify* notify) {
 
 void Vision_Spread::distributionRouted(const revertiveNotify& revertive) {
     nowSource = revertive.value();
+    nowSourceRead = true;
     const int engine = engineWithSource(nowSource);
     if (engine == 0) {
         controlHide(ownPanel, "GFX_NOW");
         textPut("text", revertive.text(), ownPanel, "SOURCE_NOW");
         engineInputSource = 0;
+        engineInputRead = false;
         nowEngineInput = 0;
         shownSource = nowSource;
     } else {
         controlShow(ownPanel, "GFX_NOW");
+        const int input = engineInputs[engine - 1].toInt();
+        if (engine != nowEngine || input != nowEngineInput) {
+            // The source routed into the engine that was in the feed before is not this one's.
+            engineInputSource = 0;
+            engineInputRead = false;
+        }
         nowEngine = engine;
         putOnEngineTile("GFX_NOW", engine, "NOW");
-        nowEngineInput = engineInputs[engine - 1].toInt();
+        nowEngineInput = input;
         watchDestination(nowEngineInput);
         watchSlot(engineNextSlot(engine));
         watchSlot(engineOwnerSlot(engine));
@@ -224,6 +271,7 @@ void Vision_Spread::distributionRouted(const revertiveNotify& revertive) {
 void Vision_Spread::engineInputRouted(const revertiveNotify& revertive) {
     textPut("text", revertive.text(), ownPanel, "SOURCE_NOW");
     engineInputSource = revertive.value();
+    engineInputRead = true;
     shownSource = engineInputSource;
     updateOffer(shownSource);
 }
@@ -387,6 +435,11 @@ void Vision_Spread::buttonCallback(buttonNotify* notify) {
     }
     const kelm_string control = notify->id();
     const kelm_string value = notify->value();
+    if (loadedDistribution != distribution) {
+        debug("Vision_Spread:: %1 refused: waits for the load of distribution %2, nothing sent\n", control,
+              kelm_string(distribution));
+        return;
+    }
     if (value != "released") {
         // An engine tile asks for its output to be monitored.
         if (control == "GFX_NOW" || control == "GFX_NEXT") {
@@ -401,10 +454,18 @@ void Vision_Spread::buttonCallback(buttonNotify* notify) {
         textGet("text", ownPanel, "SOURCE_NEXT1", name);
         hostNotify(kelm_string("monitordist=") + kelm_string(routerIndex(combinerDevice, 0, name)));
     } else if (control == "OFFER_1") {
-        offer(kelm_string(nowSource), offerSlot(distribution));
+        if (nowSourceRead) {
+            offer(kelm_string(nowSource), offerSlot(distribution));
+        } else {
+            debug("Vision_Spread:: OFFER_1 refused: waits for the source on distribution %1, nothing offered\n",
+                  kelm_string(distribution));
+        }
     } else if (control == "OFFER_2") {
-        if (nowEngine > 0) {
+        if (nowEngine > 0 && engineInputRead) {
             offer(kelm_string(engineInputSource), engineOfferSlot(nowEngine));
+        } else if (nowEngine > 0) {
+            debug("Vision_Spread:: OFFER_2 refused: waits for the source routed into engine %1, nothing offered\n",
+                  kelm_string(nowEngine));
         }
     }
 }

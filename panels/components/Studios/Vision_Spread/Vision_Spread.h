@@ -19,6 +19,7 @@ public:
 
 private:
     void readLocation();
+    void forgetDistribution();
     void loadDistribution();
     void readEngines();
     int engineWithSource(int source) const;
@@ -67,4 +68,11 @@ private:
     tv_network::ColourPair snatchbackColours;
     bool distributionFlashPhase;
     bool engineFlashPhase;
+    // The distribution the last load registered and showed (0: none yet). Until the load of a
+    // new distribution, revertives and keys wait.
+    int loadedDistribution;
+    // Set by the revertives that give the now source and the source routed into the now engine,
+    // cleared when the distribution or the now engine changes: the offers write only these.
+    bool nowSourceRead;
+    bool engineInputRead;
 };

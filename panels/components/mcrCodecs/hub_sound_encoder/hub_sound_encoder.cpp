@@ -55,7 +55,9 @@ hub_sound_encoder::hub_sound_encoder(kelm_client_callback* host, const char* pat
       causeSlot(0),
       isdnDirection(0),
       pressCount(0),
-      flashPhase(false) {
+      flashPhase(false),
+      loaded(false),
+      layoutShown(false) {
     introspection.events({"notify=*"}).setting("database", database);
     combinerDevice = lookupDevice("Q7_Rtr_Combiner");
     queue1Device = lookupDevice("Q7_Rtr_CFQueueID1");
@@ -83,7 +85,37 @@ kelm_string hub_sound_encoder::parentCallback(parentNotify* notify) {
     return kelm_string();
 }
 
+void hub_sound_encoder::forgetCodec() {
+    // Whatever the codec before had and the new one lacks (a setting, a slot, a queue, a layout)
+    // must not be read, shown or pressed as the new codec's: its registrations go, and its
+    // settings, slots, texts, flash and first press with them.
+    if (codecDevice > 0) {
+        infoUnregister(codecDevice);
+    }
+    if (queueDevice > 0) {
+        infoUnregister(queueDevice);
+    }
+    if (codec.statusOffset != 0 && isdnStatusDevice > 0) {
+        infoUnregister(isdnStatusDevice);
+    }
+    codec = CodecInstanceConfig();
+    profile = CodecTypeProfile();
+    queueDevice = 0;
+    queueSlot = 0;
+    statusSlot = cliSlot = numberSlot = framingSlot = causeSlot = 0;
+    statusText = cliText = numberText = causeText = numberControl = kelm_string();
+    isdnDirection = 0;
+    pressCount = 0;
+    timerStop(doublePressTimer);
+    timerStop(flashTimer);
+    flashPhase = false;
+}
+
 void hub_sound_encoder::loadCodecConfig() {
+    if (loaded) {
+        forgetCodec();
+    }
+    loaded = true;
     codecDevice = lookupDevice(instance);
     codec = CodecInstanceConfig::read(instance);
     // The line-status flag lies lineFlagOffset slots after the status slot; an offset that leaves
@@ -140,8 +172,14 @@ void hub_sound_encoder::registerQueue() {
 
 void hub_sound_encoder::showCodecLayout() {
     if (!profile.hasLayout) {
+        // The layout of the codec before would show its texts as this one's.
+        if (layoutShown) {
+            panelDestroy(ownPanel);
+            layoutShown = false;
+        }
         return;
     }
+    layoutShown = true;
     panelDestroy(ownPanel);
     panelShow(ownPanel, kelm_string("devicetype_layouts/%1.kelm_ui").arg(profile.layoutName), kelm_string());
     textPut("instance", instance, ownPanel, "LINE_STATUS");

@@ -20,6 +20,7 @@ public:
 
 private:
     void loadCodecConfig();
+    void forgetCodec();
     void registerIsdnStatus();
     void registerQueue();
     void showCodecLayout();
@@ -74,4 +75,7 @@ private:
 
     int pressCount;
     bool flashPhase;
+    // A codec has been loaded, and its device-type layout is in panel 1.
+    bool loaded;
+    bool layoutShown;
 };

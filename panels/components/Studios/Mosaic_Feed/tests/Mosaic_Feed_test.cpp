@@ -114,7 +114,9 @@ TEST(MosaicFeedRefresh, ANewSlotMovesTheTileToAnotherInput) {
     host.advance(100);
     EXPECT_EQ(text(tile, "Normal_Label"), "REMOTE 2");
     EXPECT_EQ(text(tile, "Temp_Label"), "");
-    // The old input's label slot is still registered, but no longer this tile's.
+    // The old input's label slot and router destination no longer reach the tile.
+    EXPECT_FALSE(host.registered(tile, DeviceKind::Info, labels, 1));
+    EXPECT_FALSE(host.registered(tile, DeviceKind::Router, router, 12));
     host.setSlot(labels, 1, "OLD");
     host.setCrosspoint(router, 12, 4);
     host.runUntilIdle();
@@ -129,6 +131,34 @@ TEST(MosaicFeedRefresh, ANewSlotMovesTheTileToAnotherInput) {
     tile.parent("slot=-1");
     host.advance(100);
     EXPECT_THAT(WithPrefix(tile.takeSent(), "IR"), IsEmpty());
+}
+
+// The screen lays a new page out while input 2 is selected: in the 100 ms before this tile reads
+// input 2, nothing of input 1 is shown, told or answered as input 2's.
+TEST(MosaicFeedRefresh, TheOldInputIsForgottenAtOnceWhenTheSlotChanges) {
+    TestHost host(multiviewerSite().build());
+    Component& tile = tileOn(host, 1);
+    ASSERT_EQ(text(tile, "Normal_Label"), "CAMERA 3");
+    tile.parent("selected=2");
+    const size_t told = tile.notifications().size();
+
+    tile.parent("slot=2");
+    EXPECT_EQ(text(tile, "Normal_Label"), "");
+    EXPECT_EQ(text(tile, "Temp_Label"), "");
+    EXPECT_EQ(tile.parent("return=normal"), "normal=");
+    EXPECT_EQ(tile.parent("return=temp"), "temp=");
+    host.setCrosspoint(router, 12, 4);  // input 1's feed changes
+    host.setSlot(labels, 1, "OLD");
+    host.runUntilIdle();
+    EXPECT_EQ(text(tile, "Normal_Label"), "");
+    EXPECT_EQ(tile.notifications().size(), told);
+
+    host.advance(100);
+    EXPECT_EQ(text(tile, "Normal_Label"), "REMOTE 2");
+    EXPECT_EQ(tile.parent("return=normal"), "normal=REMOTE 2");
+    const std::vector<std::string> notifications = tile.notifications();
+    EXPECT_THAT(std::vector<std::string>(notifications.begin() + told, notifications.end()),
+                ElementsAre("normal=REMOTE 2", "temp=", "mode=0"));
 }
 
 TEST(MosaicFeedSelection, PressesAndTheSelectedTileTellTheScreen) {

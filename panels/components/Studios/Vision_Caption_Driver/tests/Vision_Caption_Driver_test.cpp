@@ -13,6 +13,7 @@ using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -185,6 +186,76 @@ TEST(VisionCaptionDriver, PopupOpensOnlyAtTheNamedControllingLocation) {
         Component& tile = loadedEngine(host);
         tile.click("1", "BACKGROUND");
         EXPECT_EQ(WithPrefix(tile.sent(), "PP ").size(), c.opens ? 1u : 0u);
+    }
+}
+
+// The feed's routed source moves the tile to engine 4, which another location controls: the
+// pop-up opened for engine 3 goes at once, and nothing of it can reach engine 4's contacts, its
+// keyers or its input.
+TEST(VisionCaptionDriver, PopupOfTheOldEngineClosesWhenAnotherEngineComes) {
+    SiteBuilder site = engineSite();
+    const std::pair<const char*, const char*> engine4[] = {
+        {"Name", "CG 4"},        {"Source", "141"},     {"Destination", "91"},   {"FillSource", "23"},
+        {"KeySource", "24"},     {"BypassDeviceP", "82"}, {"BypassGPIP", "6"},   {"BypassDeviceQ", "83"},
+        {"BypassGPIQ", "7"},
+    };
+    for (const auto& [key, value] : engine4) {
+        configKey(site, "GFX_Engines.4", key, value);
+    }
+    site.info(switcher, 3104, "Style 4").info(switcher, 3154, "GALLERY B");
+    TestHost host(site.build());
+    Component& tile = loadedEngine(host, "ORPHAN");
+    for (const char* key : {"BYPASS", "DSK", "DROP"}) {
+        SCOPED_TRACE(key);
+        tile.parent("engine=3");
+        host.advance(100);
+        ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+        ASSERT_TRUE(tile.panelShown("2"));
+
+        tile.parent("engine=4");
+        EXPECT_FALSE(tile.panelShown("2"));  // at once, not only at the load 100 ms later
+        host.advance(100);
+        EXPECT_FALSE(tile.panelShown("2"));
+        EXPECT_FALSE(tile.click("2", key));
+        EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "GALLERY B");
+        // Engine 4 is not this location's: its pop-up does not open either.
+        EXPECT_FALSE(tile.click("1", "BACKGROUND") && tile.panelShown("2"));
+    }
+    EXPECT_THAT(WithPrefix(tile.sent(), "GS "), IsEmpty());
+    EXPECT_THAT(WithPrefix(tile.sent(), "RC "), IsEmpty());
+
+    // Engine 3's slots no longer reach the tile: its style is not shown as engine 4's.
+    tile.parent("engine=4");
+    host.setSlot(switcher, 3103, "Style of engine 3");
+    host.runUntilIdle();
+    EXPECT_FALSE(host.registered(tile, DeviceKind::Info, switcher, 3103));
+    EXPECT_TRUE(host.registered(tile, DeviceKind::Info, switcher, 3154));
+    EXPECT_EQ(tile.property("1", "STYLE", "text"), "Style 4");
+}
+
+// Control of engine 3 passes to another location while its pop-up is open: every key of the
+// pop-up but CLOSE is refused, and the pop-up closes.
+TEST(VisionCaptionDriver, PopupKeysCheckTheControllerWhenPressed) {
+    for (const char* key : {"BYPASS", "DSK", "DROP"}) {
+        SCOPED_TRACE(key);
+        TestHost host(engineSite().build());
+        Component& tile = loadedEngine(host, "ORPHAN");
+        ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+        host.setSlot(switcher, 3153, "GALLERY_B");
+        host.runUntilIdle();
+        ASSERT_TRUE(tile.click("2", key));
+        EXPECT_THAT(WithPrefix(tile.sent(), "GS "), IsEmpty());
+        EXPECT_THAT(WithPrefix(tile.sent(), "RC "), IsEmpty());
+        EXPECT_FALSE(tile.panelShown("2"));
+        EXPECT_THAT(tile.debug(), Contains(HasSubstr(std::string(key) +
+                                                     " refused: engine 3 is controlled by 'GALLERY_B', not by "
+                                                     "this location 'STUDIO A', nothing sent")));
+        // Back at this location, the pop-up opens and acts again.
+        host.setSlot(switcher, 3153, "STUDIO A");
+        host.runUntilIdle();
+        ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+        ASSERT_TRUE(tile.click("2", key));
+        EXPECT_FALSE(WithPrefix(tile.sent(), std::string(key) == "BYPASS" ? "GS " : "RC ").empty());
     }
 }
 

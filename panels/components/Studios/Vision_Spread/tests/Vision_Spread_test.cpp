@@ -14,6 +14,7 @@ using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -188,6 +189,64 @@ TEST(VisionSpread, FollowsTheGraphicsEnginesInTheFeed) {
     EXPECT_THAT(tile.notifications(),
                 ElementsAre("cancontrol=DISABLE", "cancontrol=DISABLE", "cancontrol=SNATCHBACK",
                             "cancontrol=DISABLE", "monitordist=140"));
+}
+
+// The screen turns the page and this place gets distribution 6: nothing read for distribution 2
+// (its source, its engine and that engine's owner and next source) is offered, shown or told
+// as distribution 6's, and keys wait for the new load.
+TEST(VisionSpread, AnotherDistributionForgetsTheOldOnesSourcesEnginesAndOffers) {
+    SiteBuilder site = distributionSite(140);
+    configKey(site, "Distributions.6", "Destination", "60");
+    configKey(site, "Distributions.6", "MonitoringSource", "78");
+    site.crosspoint(combiner, 60, 106);
+    site.info(switcher, 1002, "101").info(switcher, 1503, "120").info(switcher, 2503, "7");
+    TestHost host(site.build());
+    Component& tile = loadedTile(host);
+    ASSERT_TRUE(tile.visible("1", "OFFER_1"));  // engine 3's input carries the controlled source 104
+    ASSERT_TRUE(tile.visible("1", "SOURCE_NEXT2"));  // engine 3's own next source
+    ASSERT_TRUE(tile.visible("1", "PRIMED_2"));      // and this workstation holds engine 3
+    tile.takeSent();
+    const size_t told = tile.notifications().size();
+
+    tile.parent("distribution=6");
+    EXPECT_FALSE(tile.click("1", "OFFER_1"));
+    EXPECT_FALSE(tile.click("1", "OFFER_2"));
+    ASSERT_TRUE(tile.click("1", "MON_1"));
+    EXPECT_THAT(tile.debug(), Contains(HasSubstr("MON_1 refused: waits for the load of distribution 6, nothing sent")));
+
+    host.advance(100);
+    for (const char* control : {"GFX_NOW", "OFFER_1", "OFFER_2", "PRIMED_2", "SOURCE_NEXT2", "LINE_NEXT2"}) {
+        EXPECT_FALSE(tile.visible("1", control)) << control;
+    }
+    EXPECT_EQ(tile.property("1", "SOURCE_NOW", "text"), "SRC 106");
+    EXPECT_FALSE(tile.timerRunning(3));
+    // Engine 3 fed distribution 2, not this one: its owner no longer decides what this place may do.
+    EXPECT_FALSE(host.registered(tile, DeviceKind::Info, switcher, 2503));
+    EXPECT_FALSE(host.registered(tile, DeviceKind::Info, switcher, 1002));
+    EXPECT_TRUE(host.registered(tile, DeviceKind::Info, switcher, 1006));
+    tile.click("1", "MON_1");
+    const std::vector<std::string> notifications = tile.notifications();
+    EXPECT_THAT(std::vector<std::string>(notifications.begin() + told, notifications.end()),
+                ElementsAre("cancontrol=DISABLE", "monitordist=78"));
+    EXPECT_THAT(WithPrefix(tile.sent(), "IW "), IsEmpty());
+}
+
+// The feed moves from engine 3 to engine 5, whose input is not configured: the source routed
+// into engine 3 is never offered as engine 5's.
+TEST(VisionSpread, EngineOfferWaitsForTheSourceIntoTheEngineNowInTheFeed) {
+    SiteBuilder site = distributionSite(140);
+    configKey(site, "GFX_Engines.5", "Source", "142");
+    site.info(switcher, 1505, "120");
+    TestHost host(site.build());
+    Component& tile = loadedTile(host);
+    host.setCrosspoint(combiner, distDest, 142);
+    host.advance(100);
+    ASSERT_TRUE(tile.visible("1", "OFFER_2"));
+    tile.takeSent();
+    ASSERT_TRUE(tile.click("1", "OFFER_2"));
+    EXPECT_THAT(WithPrefix(tile.sent(), "IW "), IsEmpty());
+    EXPECT_THAT(tile.debug(), Contains(HasSubstr("OFFER_2 refused: waits for the source routed into engine 5, "
+                                                 "nothing offered")));
 }
 
 TEST(VisionSpread, DistributionOwnerDecidesControlPrimedMarkAndFlash) {

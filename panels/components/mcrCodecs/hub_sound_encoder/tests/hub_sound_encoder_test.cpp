@@ -12,6 +12,7 @@ using panel_host::testing::InOrder;
 using panel_host::testing::TestHost;
 using panel_host::testing::WithPrefix;
 using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -137,6 +138,29 @@ TEST(HubSoundEncoderConfig, ABareCodecShowsNothingAndWritesNothing) {
     codec.click("1", "CODEC");
     codec.forceEvent("1", "CODEC", "button=pressed");
     EXPECT_THAT(WithPrefix(codec.takeSent(), "IW"), IsEmpty());
+}
+
+// The button is given another codec whose model has no settings, no queue and no layout: nothing
+// of the codec before is shown, watched or counted as the new one's.
+TEST(HubSoundEncoderConfig, AnotherCodecForgetsEverythingOfTheOneBefore) {
+    SiteBuilder site = codecSite().info(queue2, 1, "7,3");
+    site.instance("codec2", 61).config("instances.codec2", {{"alt_id", "BARE 2"}, {"type", "Bare"}});
+    TestHost host(site.build());
+    Component& codec = loadedCodec(host);
+    ASSERT_EQ(text(codec, "Q_TOP"), "STUDIO 7");
+    ASSERT_TRUE(codec.click("1", "CODEC"));  // a first press for codec1
+
+    codec.parent("instance=codec2");
+    EXPECT_EQ(codec.panelFile("1"), "");  // codec1's layout, with its texts, is gone
+    for (const auto& [device, slot] : {std::pair{queue2, 1}, {codecDevice, statusSlot}, {isdnStatus, 7}}) {
+        EXPECT_FALSE(host.registered(codec, DeviceKind::Info, device, slot)) << device << " " << slot;
+    }
+    EXPECT_FALSE(codec.timerRunning(2));
+    codec.forceEvent("1", "CODEC", "button=pressed");
+    for (const std::string& told : codec.notifications()) {
+        EXPECT_THAT(told, Not(HasSubstr("adjust="))) << "a double press across two codecs";
+    }
+    EXPECT_THAT(codec.debug(), Contains(HasSubstr("iDev=61, iStatusSlot=0, iPeerSlot=0, iFramedSlot=0")));
 }
 
 TEST(HubSoundEncoderConfig, ACommsInstanceOfItsOwnGoesOnComms) {
