@@ -118,9 +118,13 @@ TEST_F(keyTwinPressLatchTest, AHoldCutShortByAnUnlockArmsNothing) {
         ASSERT_TRUE(k.press("1", "button"));
         own.advance(500);
         k.parent("Lock=false");
-        if (letGoEarly) ASSERT_TRUE(k.release("1", "button"));
+        if (letGoEarly) {
+            ASSERT_TRUE(k.release("1", "button"));
+        }
         own.advance(1000);
-        if (!letGoEarly) ASSERT_TRUE(k.release("1", "button"));
+        if (!letGoEarly) {
+            ASSERT_TRUE(k.release("1", "button"));
+        }
         EXPECT_FALSE(k.timerRunning(3));
         EXPECT_EQ(k.property("1", "button", "statesheet"), "tovTakeButtonInactive");
 
