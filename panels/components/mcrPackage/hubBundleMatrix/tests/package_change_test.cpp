@@ -247,9 +247,8 @@ TEST(PackageEditorChange, TitlesAreWrittenOnlyToTheStoreTheLoadRead) {
         page.click("1", "RADIO_AUTO");
         EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
         EXPECT_EQ(slot(host, otherStore, 7), "Other store title|C9");
-        for (const char* key : {"SAVE_TITLE", "RADIO_AUTO"}) {
-            EXPECT_TRUE(anyDebugHas(page, std::string(key) +
-                                              " refused: title instance changed to othertitle, waits for the next load"))
+        for (const std::string key : {"SAVE_TITLE", "RADIO_AUTO"}) {
+            EXPECT_TRUE(anyDebugHas(page, key + " refused: title instance changed to othertitle, waits for the next load"))
                 << key;
         }
         // The old store's record still shows and is still the one read.
