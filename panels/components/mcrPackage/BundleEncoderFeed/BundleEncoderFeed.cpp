@@ -50,11 +50,18 @@ kelm_string BundleEncoderFeed::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        storeInstance(value, packageInstance, packageDevice);
+        const int before = packageDevice;
+        if (storeInstance(value, packageInstance, packageDevice) && packageDevice != before) {
+            packageChanged();
+        }
     } else if (command == "rtrinstance") {
         storeInstance(value, routerInstance, routerDevice);
     } else if (command == "slot") {
+        const int before = packageSlot;
         packageSlot = value.toInt();
+        if (packageSlot != before) {
+            packageChanged();
+        }
         timerStart(registerTimer, registerDelay);
     }
     return kelm_string();
@@ -95,7 +102,18 @@ void BundleEncoderFeed::packageRevertive(const revertiveNotify& revertive) {
             routerName(routerDevice, destinationNameDatabase, cleanFeedIndex, cleanFeedName);
         }
         textPut("text", cleanFeedName, ownPanel, lamp);
+        const kelm_string typeBefore = statusType;
+        const int deviceBefore = statusDevice;
+        const int slotBefore = statusSlot;
         readCodecDefinition();
+        if (statusType != typeBefore || statusDevice != deviceBefore || statusSlot != slotBefore) {
+            // Another codec: the colour the lamp had is the state of the one before, and its
+            // status slot serves nothing now.
+            showLamp(idleColour);
+            if (deviceBefore != statusDevice) {
+                letGoOfCodec(deviceBefore);
+            }
+        }
         watchCodecStatus();
         return;
     }
@@ -103,14 +121,42 @@ void BundleEncoderFeed::packageRevertive(const revertiveNotify& revertive) {
     textPut("text", "", ownPanel, lamp);
     showLamp(idleColour);
     debug("BundleEncoderFeed >>>>>> Resetting background col");
-    if (statusDevice > 0) {
-        // The package slot's own registration must survive when the codec reports on the
-        // package infodriver itself.
-        if (statusDevice != packageDevice) {
-            infoUnregister(statusDevice);
-        }
-        gpiUnregister(statusDevice);
+    letGoOfCodec(statusDevice);
+    forgetCodec();
+}
+
+// Another package (slot or package infodriver): its clean feed and codec are read afresh, so
+// nothing of the package before is shown meanwhile and its codec no longer moves the lamp.
+void BundleEncoderFeed::packageChanged() {
+    cleanFeedIndex = -1;
+    cleanFeedName = kelm_string();
+    textPut("text", "", ownPanel, lamp);
+    showLamp(idleColour);
+    letGoOfCodec(statusDevice);
+    forgetCodec();
+}
+
+void BundleEncoderFeed::letGoOfCodec(int device) {
+    if (device <= 0) {
+        return;
     }
+    // The package slot's own registration must survive when the codec reports on the package
+    // infodriver itself.
+    if (device != packageDevice) {
+        infoUnregister(device);
+    }
+    gpiUnregister(device);
+}
+
+// A codec status slot still registered (on the package infodriver, whose registration stays)
+// would otherwise go on colouring the lamp of a package that no longer has that codec.
+void BundleEncoderFeed::forgetCodec() {
+    codecDefinition = noCodecDefinition;
+    statusType = kelm_string();
+    statusDevice = 0;
+    statusSlot = 0;
+    connected1 = kelm_string();
+    connected2 = kelm_string();
 }
 
 void BundleEncoderFeed::readCodecDefinition() {

@@ -23,6 +23,9 @@ private:
     void codecStatusRevertive(const revertiveNotify& revertive);
     bool isCodecStatus(const revertiveNotify& revertive) const;
     void showLamp(const char* colour);
+    void packageChanged();
+    void letGoOfCodec(int device);
+    void forgetCodec();
 
     kelm_string packageInstance;
     int packageDevice;

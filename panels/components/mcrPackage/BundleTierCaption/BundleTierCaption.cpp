@@ -89,6 +89,10 @@ void BundleTierCaption::buttonCallback(buttonNotify* notify) {
     if (notify->command() == "button" && notify->value() == "released") {
         return;
     }
+    if (setUpDue) {
+        debug("BundleTierCaption >>>>>> launch refused: waits for the set-up of slot %1", kelm_string(slot));
+        return;
+    }
     const kelm_string launch = kelm_string("launchpkgdetail=%1,%2,%3,%4")
                                    .arg(packageInstance)
                                    .arg(slot)
@@ -111,18 +115,24 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
         storeInstance(value, routerInstance, routerDevice);
     } else if (command == "titleinstance") {
         if (storeInstance(value, titleInstance, titleDevice)) {
+            packageChanged(true);
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "pkginstance") {
         if (storeInstance(value, packageInstance, packageDevice)) {
+            packageChanged(false);
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "slot") {
         if (value.toInt() != slot) {
             slot = value.toInt();
+            packageChanged(true);
             timerStart(setUpTimer, setUpDelayMs);
         }
     } else if (command == "direction") {
+        if (value.toInt() != direction) {
+            packageChanged(false);
+        }
         direction = value.toInt();
         timerStart(setUpTimer, setUpDelayMs);
     } else if (command == "layout") {
@@ -141,6 +151,17 @@ kelm_string BundleTierCaption::parentCallback(parentNotify* notify) {
         bkgPastStyle = value;
     }
     return kelm_string();
+}
+
+// Until the set-up for the new package the tile shows the one before. Its booking belongs to
+// that package: checked on, it would be reported as the new slot's.
+void BundleTierCaption::packageChanged(bool titleChanged) {
+    setUpDue = true;
+    if (titleChanged) {
+        timerStop(bookingTimer);
+        titleRecord = PackageTitleRecord();
+        expired = 0;
+    }
 }
 
 void BundleTierCaption::setLayout(const kelm_string& name) {
@@ -166,6 +187,7 @@ void BundleTierCaption::setLayout(const kelm_string& name) {
 void BundleTierCaption::timerCallback(int id) {
     if (id == setUpTimer) {
         timerStop(id);
+        setUpDue = false;
         if (titleDevice == notConfigured || packageDevice == notConfigured || slot < 1) {
             clearTile();
         } else {

@@ -26,6 +26,7 @@ public:
 private:
     // ---- Parent commands ----------------------------------------------------------------------
     void setLayout(const kelm_string& name);
+    void packageChanged(bool titleChanged);
 
     // ---- Set-up (timer 1) -----------------------------------------------------------------------
     void clearTile();
@@ -78,6 +79,9 @@ private:
     int autoTitleDevice;
     int autoTitleSlot;
     int expired;  // 1 while the booking is past its grace time
+    // The package (slot, instances or kind) changed and the set-up for it has not run: the tile
+    // still shows the package before, so a press would open a package other than the one shown.
+    bool setUpDue = false;
 
     // Devices registered during the current set-up: a second slot on one of them is added to
     // the first instead of replacing it.

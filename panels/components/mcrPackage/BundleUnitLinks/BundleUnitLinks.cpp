@@ -36,7 +36,10 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "ScePkgInstance") {
-        storeInstance(value, packageInstance, packageDevice);
+        const int before = packageDevice;
+        if (storeInstance(value, packageInstance, packageDevice) && packageDevice != before) {
+            rebuildList();
+        }
     } else if (command == "deviceindex") {
         deviceIndex = value.toInt();
         timerStart(registerTimer, registerDelay);
@@ -50,8 +53,12 @@ kelm_string BundleUnitLinks::parentCallback(parentNotify* notify) {
             controlHide(ownPanel, packageList);
         }
     } else if (command == "rtrinstance") {
+        const int before = routerDevice;
         routerInstance = value;
         routerDevice = lookupDevice(routerInstance);
+        if (routerDevice != before) {
+            rebuildList();
+        }
     }
     return kelm_string();
 }
@@ -61,6 +68,11 @@ void BundleUnitLinks::timerCallback(int id) {
     if (id != registerTimer) {
         return;
     }
+    // The package infodriver given before serves nothing once another one is.
+    if (registeredDevice != -1 && registeredDevice != packageDevice) {
+        infoUnregister(registeredDevice);
+    }
+    registeredDevice = -1;
     if (packageDevice == -1 || deviceIndex <= 0) {
         // Nothing was registered on a device that was never given.
         if (packageDevice != -1) {
@@ -70,6 +82,7 @@ void BundleUnitLinks::timerCallback(int id) {
     }
     infoRegister(packageDevice, firstPackage, lastPackage, false);
     infoPoll(packageDevice, firstPackage, lastPackage);
+    registeredDevice = packageDevice;
 }
 
 void BundleUnitLinks::revertiveCallback(revertiveNotify* notify) {
@@ -96,6 +109,17 @@ void BundleUnitLinks::revertiveCallback(revertiveNotify* notify) {
     }
     previousFirst[slot] = first;
     previousSecond[slot] = second;
+}
+
+// The list holds the names of another package infodriver's packages, or names from another
+// router: a package that stopped using the device would be removed under a name the list does
+// not hold and stay listed. It is built again from a new poll, as for a new device index.
+void BundleUnitLinks::rebuildList() {
+    textPut("clear", ownPanel, packageList);
+    forgetPtiDevices();
+    if (deviceIndex > 0) {
+        timerStart(registerTimer, registerDelay);
+    }
 }
 
 void BundleUnitLinks::forgetPtiDevices() {

@@ -19,12 +19,15 @@ public:
 
 private:
     void forgetPtiDevices();
+    void rebuildList();
 
     kelm_string packageInstance;
     int packageDevice;
     kelm_string routerInstance;
     int routerDevice;
     int deviceIndex;
+    // The package infodriver the package slots are registered on, so that another one lets it go.
+    int registeredDevice = -1;
     // Items 17 and 18 of the last list seen of each slot: what the list box holds.
     int previousFirst[lastSlot + 1];
     int previousSecond[lastSlot + 1];

@@ -184,11 +184,14 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
         if (value.toInt() != iPac) {
             iPac = value.toInt();
             debug("BundleMatrix:: >>>> Pkg Type is %1", kelm_string(iPac));
-            // The kind takes effect at the next load. It picks the title's device only: the
-            // package infodriver and slot stay those of the package shown, so its level list
-            // may still be saved there; the title writes wait for the load.
+            // The kind takes effect at the next load: the look, the name database of the
+            // package's name, the rows' directions and the title store. The package infodriver
+            // and slot stay those of the package shown, so its level list may still be saved
+            // there as the kind it was loaded as; the title writes wait for the load.
         }
     } else if (command == "SceTitle") {
+        // SceTitle and DstTitle start no load: the page goes on showing the title the last load
+        // read, and the title writes wait for the next load, which reads the new store.
         if (value != sSceTitle) {
             sSceTitle = value;
             debug("BundleMatrix:: >>>> Sce Pkg Title instance is %1", sSceTitle);
@@ -250,9 +253,8 @@ void hubBundleMatrix::revertiveCallback(revertiveNotify* notify) {
 
     if (is(iPkgDevice) && ownRecord) {
         packageRead(text);
-    } else if (is(iSceTitleDevice) && ownRecord && isSourcePackage()) {
-        showTitleRecord(text);
-    } else if (is(iDstTitleDevice) && ownRecord && isDestinationPackage()) {
+    } else if (is(iTitleStoreDevice) && ownRecord) {
+        // Only the store the load read: another one named since belongs to the next load.
         showTitleRecord(text);
     } else if (is(iSceFormatDevice) && iFormatSlot != unset && index == iFormatSlot) {
         showSourceFormat(text);

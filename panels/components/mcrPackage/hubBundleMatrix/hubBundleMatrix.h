@@ -43,7 +43,9 @@ private:
     void loadPackage();
     void packageChanged();
     bool mayWriteForPackage(const char* key, const char* record = nullptr, bool recordRead = true);
-    bool titleDeviceShown(const char* key);
+    bool titleStoreRead(const char* key);
+    int titleDeviceOf(int kind) const;
+    void letGoOfDevicesNoLongerWatched(const std::set<int>& registeredBefore);
     void lookUpDevices();
     void resetPageState();
     void showDeskMonitor();
@@ -198,9 +200,14 @@ private:
     // The package number or infodriver changed (or nothing is loaded yet) and the load for it has
     // not run: the page still shows the package before, and nothing of it may be written.
     bool bLoadDue = true;
-    // The kind the last load showed. Pac picks the title's device only, and a Pac alone starts no
-    // load: while it names another kind, the title writes wait for the next load.
+    // The kind the last load showed: its look, the rows' directions, the name database of the
+    // package's name and its title store. A Pac alone starts no load, so the page goes on showing
+    // (and saving the level list of) the package as that kind until the next one.
     int iShownPac = unset;
+    // The title store the last load registered and read the package's record from: the title
+    // infodriver of the kind it showed. Titles are written only there; a Pac, SceTitle or
+    // DstTitle alone names another store, whose record for the package nobody has read.
+    int iTitleStoreDevice = unset;
     // The package slot has been read since the load: only then may the page write it.
     bool bPackageRead = false;
     bool bNotSavedShown = false;

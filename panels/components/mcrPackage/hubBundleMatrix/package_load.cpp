@@ -21,7 +21,9 @@ const int devicesLastPackage = 80;
 void hubBundleMatrix::loadPackage() {
     bLoadDue = false;
     iShownPac = iPac;
-    infoRegistered.clear();
+    iTitleStoreDevice = titleDeviceOf(iPac);
+    std::set<int> registeredBefore;
+    registeredBefore.swap(infoRegistered);
     lookUpDevices();
     resetPageState();
     showDeskMonitor();
@@ -52,6 +54,20 @@ void hubBundleMatrix::loadPackage() {
 
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Device_Groups");
     textPut("instance=Q7_Rtr_Combiner", devicePanel, "Dest_Grid");
+    letGoOfDevicesNoLongerWatched(registeredBefore);
+}
+
+// An infodriver the previous load registered and this one does not (the title store of another
+// kind or instance, the source package's format and MAB slots after a destination load) serves
+// nothing any more: its revertives would only be sorted out again.
+void hubBundleMatrix::letGoOfDevicesNoLongerWatched(const std::set<int>& registeredBefore) {
+    for (const int device : registeredBefore) {
+        // The destination look has let go of the destination list's device itself.
+        const bool alreadyLetGo = isDestinationPackage() && device == iScePtiDevice;
+        if (!infoRegistered.count(device) && !alreadyLetGo) {
+            infoUnregister(device);
+        }
+    }
 }
 
 // From a change of package number or infodriver until the load for it, the page shows the
@@ -81,15 +97,27 @@ bool hubBundleMatrix::mayWriteForPackage(const char* key, const char* record, bo
     return true;
 }
 
-// Pac picks the title's device. Once it names another kind than the one shown, a title write
-// would go to the other kind's title of the same number; a Pac alone starts no load, so the
-// title writes wait for the next one. (While a load is due, mayWriteForPackage says so.)
-bool hubBundleMatrix::titleDeviceShown(const char* key) {
-    if (bLoadDue || iPac == iShownPac) {
+// The title infodriver of a package kind; none for a kind that is neither source nor destination.
+int hubBundleMatrix::titleDeviceOf(int kind) const {
+    return kind == 0 ? iSceTitleDevice : kind == 1 ? iDstTitleDevice : unset;
+}
+
+// A title is written only to the store whose record for the package the last load read and
+// shows. Pac, SceTitle and DstTitle start no load: once one of them names another store (the
+// other kind's, or another infodriver for the kind shown), a title write would land on a record
+// nobody has read, so the title writes wait for the next load, which reads and shows that
+// store's record. (While a load is due, mayWriteForPackage says so.)
+bool hubBundleMatrix::titleStoreRead(const char* key) {
+    if (bLoadDue || (iPac == iShownPac && titleDeviceOf(iPac) == iTitleStoreDevice)) {
         return true;
     }
-    debug("BundleMatrix:: >>>> %1 refused: package kind changed to %2, waits for the next load, nothing written", key,
-          kelm_string(iPac));
+    if (iPac != iShownPac) {
+        debug("BundleMatrix:: >>>> %1 refused: package kind changed to %2, waits for the next load, nothing written",
+              key, kelm_string(iPac));
+    } else {
+        debug("BundleMatrix:: >>>> %1 refused: title instance changed to %2, waits for the next load, nothing written",
+              key, iPac == 0 ? sSceTitle : sDstTitle);
+    }
     return false;
 }
 

@@ -52,10 +52,10 @@ void hubBundleMatrix::setAutoNaming(bool on) {
 // names are cleaned like typed fields, so that a '|' in a name cannot make extra fields, and the
 // title is cut to what comes back whole in the title slot's revertive.
 void hubBundleMatrix::radioAutoTitle() {
-    if (!titleDeviceShown("RADIO_AUTO") || !mayWriteForPackage("RADIO_AUTO", "level list", bPackageRead)) {
+    if (!titleStoreRead("RADIO_AUTO") || !mayWriteForPackage("RADIO_AUTO", "level list", bPackageRead)) {
         return;
     }
-    const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
+    const int device = iTitleStoreDevice;
     if (device == unset || iLawoDevice == unset || iPkgSlot == unset) {
         debug("BundleMatrix:: >>>> RADIO_AUTO: no title device for package kind %1", kelm_string(iPac));
         return;

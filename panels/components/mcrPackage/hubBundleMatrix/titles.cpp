@@ -82,10 +82,10 @@ void hubBundleMatrix::clearTitle() {
 // The labels as they stand are the record. Before the package's own record has come back, the
 // labels may still be empty from the load, and saving them would wipe the package's title.
 void hubBundleMatrix::saveTitle() {
-    if (!titleDeviceShown("SAVE_TITLE") || !mayWriteForPackage("SAVE_TITLE", "title record", bTitleRead)) {
+    if (!titleStoreRead("SAVE_TITLE") || !mayWriteForPackage("SAVE_TITLE", "title record", bTitleRead)) {
         return;
     }
-    const int device = iPac == 0 ? iSceTitleDevice : iPac == 1 ? iDstTitleDevice : unset;
+    const int device = iTitleStoreDevice;
     if (device == unset || iPkgSlot == unset) {
         debug("BundleMatrix:: >>>> SAVE_TITLE refused: no title device for package kind %1", kelm_string(iPac));
         return;

@@ -163,6 +163,7 @@ void hubXptFeedLineKeeper::setSource(int value) {
     if (DeskResources::isConfigured(desk.delec1) && queueList.find(kelm_string(desk.delec1)) != -1) {
         requestWithDestination(CFQueueCommand::remove, desk.delec1);
     }
+    forgetQueue();
     timerStart(packageTimer, packageDelay);
     if (monitoringMode == monitoringMono) {
         routeToDesk(source, desk.package1);
@@ -206,6 +207,9 @@ void hubXptFeedLineKeeper::registerPackage() {
         registrations.set(*this, InfoRegistrations::package, packageDevice, source, source);
         infoPoll(packageDevice, source, source);
         selectedEntry = -1;
+    } else {
+        // No package: the slot of the one before serves nothing.
+        registrations.release(*this, InfoRegistrations::package);
     }
 }
 
@@ -279,10 +283,22 @@ void hubXptFeedLineKeeper::revertiveCallback(revertiveNotify* notify) {
 }
 
 void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
+    const int queueBefore = queueSlot;
+    const int queue2Before = queueSlot2;
     packageText = text;
     packageList = kelm_stringlist(text, ',');
     queueSlot = packageListItem(text, cleanFeedLevel, -1);
     queueSlot2 = packageListItem(text, cleanFeedLevel);
+    if (queueSlot != queueBefore || queueSlot2 != queue2Before) {
+        // The package saved with other queue numbers: an entry picked, or a RESET held or
+        // armed, in the queue before would act on the new one.
+        forgetPick();
+        timerStop(resetTimer);
+        if (resetArmed) {
+            resetArmed = false;
+            showRemoveButton();
+        }
+    }
     sdhd1Item = packageListItem(text, sdhd1Level, -1);
     sdhd2Item = packageListItem(text, sdhd2Level, -1);
 
@@ -303,6 +319,40 @@ void hubXptFeedLineKeeper::readPackage(const kelm_string& text) {
             routeToDesk(source, selectedDeskReturn);
         }
     }
+}
+
+// A new package number (0 included) ends everything of the old package's queue at once: its
+// numbers, the entry picked in it, a RESET being held, its registrations and what shows of it.
+// Until the new package's record has been read there is no queue, so every request and RESET is
+// refused as for a package without one, and nothing of the old queue is listed as the new one's.
+void hubXptFeedLineKeeper::forgetQueue() {
+    queueSlot = -1;
+    queueSlot2 = 0;
+    sdhd1Item = -1;
+    sdhd2Item = -1;
+    packageText = "";
+    packageList.clear();
+    queueList.clear();
+    queueShown = false;
+    timerStop(resetTimer);
+    registrations.release(*this, InfoRegistrations::queue);
+    registrations.release(*this, InfoRegistrations::lock);
+    currentQueueDevice = 0;
+    currentLockDevice = 0;
+    currentSlot = -1;
+    forgetPick();
+    cleanFeedName = "";
+    textPut("text", "", ownPanel, cleanFeedLabel);
+    textPut("clear", ownPanel, waitingList);
+    textPut("text", "", ownPanel, queueTop);
+    showLock(DestLockState::unlocked);
+}
+
+void hubXptFeedLineKeeper::forgetPick() {
+    selectedEntry = -1;
+    selectedEntryText = "";
+    textPut("colour.background", "white", ownPanel, queueTop);
+    textPut("colour.text", darkBlue, ownPanel, queueTop);
 }
 
 void hubXptFeedLineKeeper::registerQueueAndLock() {

@@ -40,6 +40,8 @@ private:
 
     // ---- Revertives ---------------------------------------------------------------------------
     void readPackage(const kelm_string& text);
+    void forgetQueue();
+    void forgetPick();
     void registerQueueAndLock();
     void showQueue(const kelm_string& text);
     void showLock(int value);

@@ -9,6 +9,14 @@ void InfoRegistrations::set(kelm_script_helper& component, Use use, int device, 
 
 void InfoRegistrations::forget(Use use) { ranges[use] = Range(); }
 
+void InfoRegistrations::release(kelm_script_helper& component, Use use) {
+    const int device = ranges[use].device;
+    forget(use);
+    if (device > 0 && !inUse(device)) {
+        component.infoUnregister(device);
+    }
+}
+
 bool InfoRegistrations::inUse(int device) const {
     for (const Range& range : ranges) {
         if (device > 0 && range.device == device) {

@@ -15,6 +15,8 @@ public:
     void set(kelm_script_helper& component, Use use, int device, int first, int last);
     // The use needs no slots any more (nothing is sent).
     void forget(Use use);
+    // The use needs no slots any more: its device is let go unless another use has slots there.
+    void release(kelm_script_helper& component, Use use);
     // Whether some use still has slots on the device.
     bool inUse(int device) const;
 

@@ -24,14 +24,22 @@ kelm_string hubXptLoopBlend::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
+        const int before = device;
         if (storeInstance(value, instance, device)) {
+            if (device != before) {
+                mixChanged();
+            }
             // A slot already chosen is watched on the new device from now on.
             if (dest > 0) {
                 timerStart(mixSlotTimer, mixSlotDelayMs);
             }
         }
     } else if (command == "dest") {
+        const int before = dest;
         dest = value.toInt();
+        if (dest != before) {
+            mixChanged();
+        }
         timerStart(mixSlotTimer, mixSlotDelayMs);
     } else if (command == "source") {
         source = value.toInt();
@@ -52,21 +60,45 @@ void hubXptLoopBlend::buttonCallback(buttonNotify* notify) {
     } else if (control == "REMOVE" && value == "released") {
         removeSelected();
     } else if (control == memberList && notify->command() == "selection" && value != "released") {
-        selected = routerIndex(device, 0, value);
+        // A pick in the list of the mix before (still on its way) names no member of this one.
+        if (membersRead) {
+            selected = routerIndex(device, 0, value);
+        } else {
+            debug("hubXptLoopBlend  pick of '%1' ignored: members of mix slot %2 not read yet", value,
+                  kelm_string(dest));
+        }
     }
 }
 
 void hubXptLoopBlend::addSource() {
     // Neither a source nor a slot below 1 names anything the mix could take.
-    if (source > 0 && dest > 0) {
+    if (source > 0 && dest > 0 && mayEdit("ADD")) {
         infoWrite(device, MixMembershipEdit::add(source), dest, false);
     }
 }
 
 void hubXptLoopBlend::removeSelected() {
-    if (dest > 0 && selected > 0) {
+    if (dest > 0 && selected > 0 && mayEdit("REMOVE")) {
         infoWrite(device, MixMembershipEdit::remove(selected), dest, false);
     }
+}
+
+// An edit goes only to the mix whose members the component has read since it was given.
+bool hubXptLoopBlend::mayEdit(const char* key) const {
+    if (!membersRead) {
+        debug("hubXptLoopBlend  %1 refused: waits for the members of mix slot %2, nothing written", key,
+              kelm_string(dest));
+    }
+    return membersRead;
+}
+
+// Another mix (slot or device): a member picked in the list of the one before is none of this
+// one's, so REMOVE falls back to the panel's source; the list no longer shows this mix until
+// its members are read.
+void hubXptLoopBlend::mixChanged() {
+    membersRead = false;
+    selected = source;
+    textPut("clear", ownPanel, memberList);
 }
 
 void hubXptLoopBlend::timerCallback(int id) {
@@ -78,9 +110,16 @@ void hubXptLoopBlend::timerCallback(int id) {
 
 void hubXptLoopBlend::watchMixSlot() {
     textPut("clear", ownPanel, memberList);
+    // The slot of a mix no longer shown serves nothing: on the same device the new registration
+    // replaces it, on another device (or with no slot at all) it is let go.
+    if (registeredDevice != -1 && (dest <= 0 || registeredDevice != device)) {
+        infoUnregister(registeredDevice);
+        registeredDevice = -1;
+    }
     if (dest > 0) {
         infoRegister(device, dest, dest);
         infoPoll(device, dest, dest);
+        registeredDevice = device;
     }
 }
 
@@ -88,6 +127,7 @@ void hubXptLoopBlend::revertiveCallback(revertiveNotify* notify) {
     if (notify->kind() != kelmKindInfo || notify->device() != device || dest <= 0 || notify->index() != dest) {
         return;
     }
+    membersRead = true;
     textPut("clear", ownPanel, memberList);
     for (const int member : mixMembers(notify->text())) {
         kelm_string name;

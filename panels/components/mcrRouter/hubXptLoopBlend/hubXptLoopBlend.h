@@ -19,11 +19,18 @@ public:
 private:
     void addSource();
     void removeSelected();
+    bool mayEdit(const char* key) const;
+    void mixChanged();
     void watchMixSlot();
 
     kelm_string instance;
     int device;    // the mix infodriver
     int dest;      // the mix slot
     int source;    // the source ADD puts in
-    int selected;  // the member REMOVE takes out
+    int selected;  // the member REMOVE takes out: the panel's source, or a member picked in the list
+    // The mix slot's members have come back since the mix (device or slot) last changed: only
+    // then is an edit written there, and only then does the list show that mix.
+    bool membersRead = false;
+    // The infodriver the mix slot is registered on, so that another mix's device is let go.
+    int registeredDevice = -1;
 };

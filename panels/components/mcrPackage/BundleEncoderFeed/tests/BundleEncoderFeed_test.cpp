@@ -109,7 +109,7 @@ TEST(BundleEncoderFeedLamp, WatchesNothingForDefinitionsWithoutAStatus) {
         int cleanFeed;
         const char* colour;  // after a connected codec 120
     } cases[] = {
-        {122, "green"},  // unknown type: the lamp keeps its colour
+        {122, "white"},  // unknown type: another codec, whose state nothing tells
         {123, "white"},  // status device 0
         {125, "white"},  // no definition at all: not the previous destination's codec
     };
@@ -129,6 +129,39 @@ TEST(BundleEncoderFeedLamp, WatchesNothingForDefinitionsWithoutAStatus) {
         host.runUntilIdle();
         EXPECT_EQ(colour(lamp), c.colour);
     }
+}
+
+// A status slot on the package infodriver stays registered with the package slot: once the
+// package has no clean feed, or another package is given, that codec's state no longer colours
+// the lamp, and nothing of the package before shows until the new one's record is read.
+TEST(BundleEncoderFeedLamp, FollowsOnlyTheCodecOfThePackageShown) {
+    TestHost host(codecSite(124).info(packages, 50, "Idle").info(packages, 8, packageWithCleanFeed(120)).build());
+    Component& lamp = lampFor(host);
+    ASSERT_EQ(colour(lamp), "white");
+    host.setSlot(packages, slot, packageWithCleanFeed(0));
+    host.runUntilIdle();
+    host.setSlot(packages, 50, "Busy");
+    host.runUntilIdle();
+    EXPECT_EQ(colour(lamp), "white") << "a package without a clean feed has no codec";
+
+    host.setSlot(packages, slot, packageWithCleanFeed(124));
+    host.runUntilIdle();
+    ASSERT_EQ(colour(lamp), "green");
+    host.setSlot(packages, slot, packageWithCleanFeed(120));
+    host.runUntilIdle();
+    EXPECT_EQ(colour(lamp), "white") << "codec 120 is idle: codec 124's state is not its";
+    host.setSlot(packages, slot, packageWithCleanFeed(124));
+    host.runUntilIdle();
+    ASSERT_EQ(colour(lamp), "green");
+
+    lamp.parent("slot=8");
+    EXPECT_EQ(colour(lamp), "white");
+    host.setSlot(packages, 50, "Connected");
+    host.runUntilIdle();
+    EXPECT_EQ(colour(lamp), "white") << "package 7's codec";
+    host.advance(300);
+    EXPECT_EQ(lamp.property("1", "LBL_CFD", "text"), "CF 120");
+    EXPECT_EQ(colour(lamp), "white");
 }
 
 TEST(BundleEncoderFeedLamp, KeepsThePackageSlotWhenTheCodecReportsOnThePackageInfodriver) {

@@ -283,6 +283,32 @@ TEST(BundleTierCaptionTile, OnePressLaunchesThePackageDetailOnce) {
     EXPECT_EQ(tile.notifications().size(), before + 1);
 }
 
+// From a change of package until its set-up 200 ms later the tile still shows the package
+// before: a press opens no detail (it would be another package's than the one shown), and the
+// booking check of the package before reports nothing under the new slot.
+TEST(BundleTierCaptionTile, NothingOfThePackageBeforeGoesOutUnderTheNewSlot) {
+    TestHost host = hostAt(tileSite().info(titles, 12, "News|CCT|S|D|B77|09:00|10:00|15-Dec-2024"),
+                           "2024-12-15 12:00:00");
+    Component& tile = tileFor(host, 12, 0);
+    host.advance(1000);
+    ASSERT_EQ(tile.notifications().back(), "bookedtime=12,1") << "past its grace";
+    host.advance(900);
+
+    tile.parent("slot=7");
+    ASSERT_TRUE(tile.click("1", "PKG_BTN"));
+    host.advance(100);  // a booking check was due now, before the set-up
+    EXPECT_EQ(tile.parent("return=bookedtime"), "bookedtime=0");
+    host.advance(100);
+    const std::vector<std::string> all = tile.notifications();
+    EXPECT_THAT(all, Not(Contains("bookedtime=7,1")));
+    EXPECT_THAT(all, Not(Contains("launchpkgdetail=pkgs,7,0,titles")));
+    EXPECT_THAT(tile.debug(), Contains("BundleTierCaption >>>>>> launch refused: waits for the set-up of slot 7"));
+    EXPECT_EQ(all.back(), "bookedtime=7,0") << "package 7's own title, without a booking";
+
+    ASSERT_TRUE(tile.click("1", "PKG_BTN"));
+    EXPECT_EQ(tile.notifications().back(), "launchpkgdetail=pkgs,7,0,titles");
+}
+
 TEST(BundleTierCaptionTile, SlotsSharingOneInfodriverAreAddedNotReplaced) {
     // The title records and the auto-title flags on one infodriver.
     TestHost host = hostAt(tileSite().instance("Q7_Rtr_AutoTitleID", titles).info(titles, 212, "1"));

@@ -79,6 +79,34 @@ TEST(BundleUnitLinksList, ANewDeviceIndexRebuildsTheListFromAPoll) {
     EXPECT_THAT(WithPrefix(list.sent(), "TP 'remove.text="), IsEmpty());
 }
 
+// The names listed belong to the router and the package infodriver they were read from. Under
+// another one a package that stops using the device would be removed by a name the list does not
+// hold and stay listed for good; so the list is built again from a new poll, and the package
+// infodriver given before is let go.
+TEST(BundleUnitLinksList, AnotherRouterOrPackageInfodriverRebuildsTheList) {
+    TestHost host(ptiSite()
+                      .instance("rtr2", 6)
+                      .names(6, 0, 1, {"SRC A", "SRC B", "SRC C"})
+                      .instance("scepkg2", 61)
+                      .info(61, 3, withPti(7, 0))
+                      .build());
+    Component& list = listFor(host, "7");
+    ASSERT_THAT(listed(list), ElementsAre("PKG A", "PKG B"));
+
+    list.parent("rtrinstance=rtr2");
+    host.advance(400);
+    EXPECT_THAT(listed(list), ElementsAre("SRC A", "SRC B"));
+    host.setSlot(packages, 1, withPti(0, 0));
+    host.runUntilIdle();
+    EXPECT_THAT(listed(list), ElementsAre("SRC B")) << "package A no longer uses the device";
+
+    list.takeSent();
+    list.parent("ScePkgInstance=scepkg2");
+    host.advance(400);
+    EXPECT_THAT(list.takeSent(), ::testing::IsSupersetOf({"IU 60", "IR 61 1 80", "IP 61 1 80"}));
+    EXPECT_THAT(listed(list), ElementsAre("SRC C"));
+}
+
 TEST(BundleUnitLinksList, PackagesWithOneNameAreListedOncePerPackage) {
     TestHost host(ptiSite().name(router, 0, 2, "PKG A").build());
     Component& list = listFor(host, "7");

@@ -2,7 +2,8 @@
 // later, the page still shows the package before. Nothing it writes in that time may carry that
 // package's data anywhere, and revertives of the new package's slots that come before the load do
 // not count as the load's read. After the load each key waits for the record it writes from; a
-// change of kind alone holds only the title writes. Both delivery modes where the order matters.
+// change of kind or title instance alone holds only the title writes. Both delivery modes where
+// the order matters.
 #include "package_editor_site.h"
 
 #include <gmock/gmock.h>
@@ -209,6 +210,61 @@ TEST(PackageEditorChange, AChangeOfKindAloneHoldsOnlyTheTitleWrites) {
         ASSERT_TRUE(page.click("1", "SAVE_ONLY"));
         EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
                     ::testing::ElementsAre("IW 61 '" + packageText({{14, 6}}) + "' 7 0"));
+    }
+}
+
+// A title instance given alone starts no load, as a kind does: the page still shows the title it
+// read from the store before. A title written then would land on the new store's record for the
+// package, which nobody has read; so the title writes wait for the next load, which reads and
+// shows the new store's record, lets go of the old store and writes there from then on.
+TEST(PackageEditorChange, TitlesAreWrittenOnlyToTheStoreTheLoadRead) {
+    const int otherStore = 33;
+    const struct {
+        int pac;
+        const char* change;
+        int oldStore;
+        const char* oldTitle;
+    } cases[] = {
+        {0, "SceTitle=othertitle", sceTitle, "Morning news"},
+        {1, "DstTitle=othertitle", dstTitle, "Evening news"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestHost host(twoPackageSite()
+                          .instance("othertitle", otherStore)
+                          .info(destPackages, 7, package7)
+                          .info(sceTitle, 7, "Morning news|C1|||4711|||")
+                          .info(dstTitle, 7, "Evening news|C2|||4712|||")
+                          .info(otherStore, 7, "Other store title|C9")
+                          .build());
+        Component& page = openPage(host, c.pac, 7);
+        ASSERT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
+
+        page.parent(c.change);
+        EXPECT_FALSE(page.timerRunning(1)) << "a title instance alone starts no load";
+        page.takeSent();
+        page.click("1", "SAVE_TITLE");
+        page.click("1", "RADIO_AUTO");
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
+        EXPECT_EQ(slot(host, otherStore, 7), "Other store title|C9");
+        for (const std::string key : {"SAVE_TITLE", "RADIO_AUTO"}) {
+            EXPECT_TRUE(anyDebugHas(page, key + " refused: title instance changed to othertitle, waits for the next load"))
+                << key;
+        }
+        // The old store's record still shows and is still the one read.
+        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
+
+        // The next load reads the new store, shows its record and lets go of the old one.
+        page.parent("slot=7");
+        host.advance(600);
+        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
+        EXPECT_THAT(page.takeSent(), ::testing::Contains("IU " + std::to_string(c.oldStore)));
+        page.click("1", "SAVE_TITLE");
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                    ::testing::ElementsAre("IW 33 'Other store title|C9||||||' 7 0"));
+        host.setSlot(c.oldStore, 7, "Late|C0");
+        host.runUntilIdle();
+        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
     }
 }
 

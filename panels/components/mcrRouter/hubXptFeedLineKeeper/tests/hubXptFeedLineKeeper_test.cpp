@@ -244,6 +244,71 @@ TEST_F(FeedLineKeeperTest, RequestsNeedAQueueAndADestination) {
     EXPECT_THAT(keeper->commands(), IsEmpty());
 }
 
+// A new package number, 0 included, ends the old package's queue at once: no request, RESET or
+// entry picked in it reaches a queue before the new package's record is read, the old queue and
+// lock are let go, and their later changes are neither shown nor sent up as the package's queue.
+TEST_F(FeedLineKeeperTest, ANewPackageNumberEndsTheOldQueue) {
+    Component& c = place({"dest=16"});
+    const struct {
+        const char* source;
+        const char* addAfterRead;  // the new package's own queue, or none
+    } cases[] = {
+        {"source=0", nullptr},
+        {"source=8", nullptr},
+        {"source=4", "IW 60 'A 5000 5001 16' 20 0"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.source);
+        c.parent("source=3");
+        host.advance(200);
+        host.setSlot(lock1, 100, "1");
+        host.runUntilIdle();
+        ASSERT_EQ(prop(c, "LOCK", "text"), "M");
+        ASSERT_TRUE(c.click("1", "Q_TOP"));  // picks DST 12
+        ASSERT_TRUE(c.press("1", "REMOVE"));
+        host.advance(1000);
+        c.takeSent();
+
+        c.parent(k.source);
+        for (const char* button : {"ADD", "NEXT", "SWAP", "TONE_NEXT"}) c.click("1", button);
+        std::vector<std::string> sent = c.takeSent();
+        EXPECT_THAT(WithPrefix(sent, "IW "), IsEmpty());
+        EXPECT_THAT(sent, Contains("IU 40"));
+        EXPECT_THAT(sent, Contains("IU 44"));
+        EXPECT_EQ(prop(c, "LOCK", "text"), "") << "the old package's lock";
+        EXPECT_EQ(prop(c, "Q_TOP", "text"), "");
+        EXPECT_THAT(waiting(c), IsEmpty());
+        // The hold begun on the old queue arms nothing; its release removes nothing.
+        host.advance(2500);
+        EXPECT_EQ(prop(c, "REMOVE", "text"), "REMOVE");
+        c.release("1", "REMOVE");
+        EXPECT_THAT(WithPrefix(c.takeSent(), "IW "), IsEmpty());
+
+        // The old queue's changes are no longer the package's.
+        host.setSlot(queue1, 100, "7,9");
+        host.runUntilIdle();
+        EXPECT_THAT(c.notifications(), ::testing::Not(Contains("Queue=7,9")));
+        EXPECT_THAT(waiting(c), ::testing::Not(Contains("DST 9")));
+        host.setSlot(queue1, 100, "12,7,9");
+        host.runUntilIdle();
+
+        // Held for 3 s now and pressed again: a RESET, but of the new package's queue only.
+        c.press("1", "REMOVE");
+        host.advance(3000);
+        c.release("1", "REMOVE");
+        c.press("1", "REMOVE");
+        c.release("1", "REMOVE");
+        c.click("1", "ADD");
+        sent = WithPrefix(c.takeSent(), "IW ");
+        EXPECT_EQ(queueSlot(queue1, 100), "12,7,9");
+        if (k.addAfterRead) {
+            EXPECT_THAT(sent, ElementsAre("IW 41 '' 904 0", k.addAfterRead));
+        } else {
+            EXPECT_THAT(sent, IsEmpty());
+        }
+    }
+}
+
 TEST_F(FeedLineKeeperTest, QueueNumbersAbove4096LiveOnTheSecondDevices) {
     Component& c = withPackage(4);
     const std::vector<std::string> sent = c.sent();

@@ -110,6 +110,58 @@ TEST(hubXptLoopBlend, WritesOnlyWhatNamesAMemberOfAMix) {
     }
 }
 
+// A member picked in the list of one mix names nothing in another: when the panel gives another
+// slot or another mix device, the pick is forgotten (REMOVE falls back to the panel's source) and
+// no edit is written until the new mix's members have been read.
+TEST(hubXptLoopBlend, APickStaysWithTheMixItWasMadeIn) {
+    const struct {
+        const char* change;
+        const char* source;  // the panel's source, or none
+        int device;
+        int slot;
+        const char* picked;  // in the new mix's list
+        std::vector<std::string> afterRead;
+    } cases[] = {
+        {"dest=5", nullptr, 60, 5, "MIC 9", {"IW 60 '-9' 5 0"}},
+        {"instance=mix2", nullptr, 61, 4, "LINE 9", {"IW 61 '-9' 4 0"}},
+        {"dest=5", "source=12", 60, 5, nullptr, {"IW 60 '-12' 5 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + (c.source ? std::string(", ") + c.source : ""));
+        TestHost host(mixSite().info(mix, 5, "7,9").info(61, 4, "7,9").name(61, 0, 9, "LINE 9").build());
+        host.attachModel(mix, std::make_shared<MixOwnerModel>());
+        Component& blend = onSlot(host);
+        if (c.source) blend.parent(c.source);
+        ASSERT_TRUE(blend.select("1", "LB_MIX", "MIC 7"));
+
+        blend.parent(c.change);
+        EXPECT_THAT(members(blend), IsEmpty()) << "the mix before is no longer shown";
+        blend.click("1", "REMOVE");
+        blend.click("1", "ADD");
+        blend.event("1", "LB_MIX", "selection=MIC 3");  // still on its way from the old list
+        EXPECT_THAT(WithPrefix(blend.takeSent(), "IW "), IsEmpty());
+        if (c.source) {
+            // With the panel's source there is a member to take out, but not before the mix is read.
+            EXPECT_THAT(blend.debug(),
+                        Contains(::testing::HasSubstr("REMOVE refused: waits for the members of mix slot")));
+        }
+
+        host.advance(50);
+        ASSERT_FALSE(members(blend).empty());
+        blend.takeSent();
+        if (c.picked) {
+            blend.click("1", "REMOVE");
+            EXPECT_THAT(WithPrefix(blend.takeSent(), "IW "), IsEmpty()) << "MIC 7 was picked in another mix";
+            ASSERT_TRUE(blend.select("1", "LB_MIX", c.picked));
+        }
+        blend.click("1", "REMOVE");
+        EXPECT_THAT(WithPrefix(blend.takeSent(), "IW "), ElementsAreArray(c.afterRead));
+        std::string first;
+        host.devices().slot(mix, 4, &first);
+        EXPECT_EQ(first, "3,7") << "the first mix keeps its members";
+    }
+}
+
 TEST(hubXptLoopBlend, ActsOnReleaseOnly) {
     TestHost host(mixSite().build());
     Component& blend = onSlot(host);
@@ -136,6 +188,7 @@ TEST(hubXptLoopBlend, FollowsTheSlotAndTheDeviceItIsGiven) {
     blend.parent("instance=mix2");
     host.advance(50);
     EXPECT_THAT(blend.sent(), Contains("IR 61 5 5"));
+    EXPECT_THAT(blend.sent(), Contains("IU 60")) << "the first device's slot is let go";
     EXPECT_THAT(members(blend), ElementsAre("LINE 12"));
 }
 
