@@ -235,7 +235,26 @@ void bayXptOutKey::sourceRouted(int source) {
     }
 }
 
-void bayXptOutKey::tallyShown(int source) { followHighway(source); }
+void bayXptOutKey::tallyShown(int source) {
+    // Park registers no title slot: the previous source's title would stay beside "[Park]".
+    if (source == 0) {
+        textPut("text", "", ownPanel, titleControl);
+    }
+    followHighway(source);
+}
+
+void bayXptOutKey::destinationGiven(const kelm_string&) {
+    // The routed source's title and second queue slot, and the type read from the destination's
+    // package, belonged to the old destination; the new one's come with its own revertives.
+    cfqSlot2 = 0;
+    destType = kelm_string();
+    textPut("text", "", ownPanel, titleControl);
+    // The old destination's on-air source is not the new one's, whether the grid turned the page
+    // or the page map was edited under it. Without a page there is no page data to read yet.
+    if (pageIndex != -1) {
+        timerStart(onAirTimer, 50);
+    }
+}
 
 void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
     queueSlot = packageListItem(levelList, cfqLevel, -1);
@@ -284,6 +303,14 @@ kelm_string bayXptOutKey::pageData(int entry) {
 }
 
 void bayXptOutKey::setUpOnAir() {
+    // Every set-up starts from off air: the states read for the old destination's source and
+    // light say nothing of the new one's, and a lamp left on would keep the key closed and the
+    // panel's take locked for a destination that may not be on air at all.
+    onAirState = -1;
+    txLightState = -1;
+    if (onAirFlag == 1) {
+        showOnAir();
+    }
     const kelm_stringlist page(pageData(pageIndex + pageDestsEntry), ',');
     const int position = page.find(number(destination));
     onAirDevice = packageListItem(pageData(pageIndex + pageOnAirDevicesEntry), position);
