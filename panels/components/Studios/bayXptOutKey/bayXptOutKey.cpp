@@ -261,7 +261,12 @@ void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
     cfqSlot2 = packageListItem(levelList, cfqLevel);
     textPut("CFQslot", number(queueSlot), ownPanel, queueChild);
     debug("bayXptOutKey:: >>>>>>> C/F Dest indices are %1 & %2\n", number(queueSlot), number(cfqSlot2));
-    notifyQueueSlots();
+    // Every key of a grid hears its own source's package, and the grid passes every key's events
+    // up: only the selected key speaks, or the panel would take another destination's queue
+    // slots for the selected one's and name them in its clean-feed request.
+    if (countsAsSelected()) {
+        notifyQueueSlots();
+    }
 }
 
 void bayXptOutKey::titleChanged(const kelm_string& record) {
@@ -274,7 +279,11 @@ void bayXptOutKey::titleChanged(const kelm_string& record) {
 void bayXptOutKey::destPackageChanged(const kelm_string& levelList) {
     const int cleanFeed = packageListItem(levelList, cfqLevel, -1);
     cleanFeedAllowed = cleanFeed != 0 ? 1 : 0;
-    hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
+    // A key pressed earlier stays registered for its package: once another key is selected, its
+    // clean-feed right is not the selected destination's.
+    if (countsAsSelected()) {
+        hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
+    }
     const int audio = packageListItem(levelList, audioItem);
     const int sdhd1 = packageListItem(levelList, sdhdItem);
     const int sdhd2 = packageListItem(levelList, sdhdItem, 1);

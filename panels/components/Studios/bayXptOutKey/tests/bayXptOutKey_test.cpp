@@ -341,12 +341,14 @@ TEST(bayXptOutKeyPackages, QueueSlotsAndTitleFollowTheRoutedSource) {
                "ScePkgTitleInstance=scetitle", "selectedIndex=9"});
 
     EXPECT_TRUE(InOrder(key.sent(), {"IR 70 7 7", "IP 70 7 7", "IR 72 7 7", "IP 72 7 7"}));
-    // Queue slots go up whether or not the key is selected; only the first reaches the lamp.
-    EXPECT_TRUE(InOrder(key.notifications(), {"CFQslot=3", "CFQslot2=4"}));
+    // The lamp hears the first queue slot whatever the selection; the panel hears the slots
+    // only from the selected key, or it would take destination 3's for the selected one's.
     EXPECT_TRUE(InOrder(key.child("Queue_State").received(), {"instance=cfq", "instance2=cfq2", "Dest=3", "CFQslot=3"}));
     EXPECT_THAT(key.child("Queue_State").received(), Not(Contains("CFQslot=4")));
+    EXPECT_THAT(key.notifications(), Not(Contains("CFQslot=3")));
     EXPECT_EQ(key.property("1", "title", "text"), "News at One");
 
+    key.parent("selectedIndex=3");
     host.setSlot(sourcePackages, 8, "0,0,0,0,0,46");
     route(host, router, 3, 8);
     EXPECT_TRUE(InOrder(key.notifications(), {"CFQslot=46", "CFQslot2=0"}));
@@ -414,7 +416,8 @@ TEST(bayXptOutKeyPackages, DestinationTypeFromTheDestinationPackage) {
         EXPECT_TRUE(InOrder(key.notifications(), {"destType=", c.allowed, c.type}));
     }
 
-    // A key that is not the selected one tells its clean-feed right but not its type.
+    // A key pressed before stays registered for its package, but once another key is selected
+    // its clean-feed right is not the selected destination's: it tells nothing.
     TestHost host(keySite().info(destPackages, 3, "0,0,1,0,0,12").build());
     Component& key = keyOnDestination3(host, {"CFQlevel=6", "DestPkgInstance=dstpkg"});
     ASSERT_TRUE(key.press("1", "dest"));
@@ -422,7 +425,7 @@ TEST(bayXptOutKeyPackages, DestinationTypeFromTheDestinationPackage) {
     const size_t before = key.notifications().size();
     host.setSlot(destPackages, 3, "0,0,1,0,0,0");
     host.runUntilIdle();
-    EXPECT_THAT(since(key.notifications(), before), ElementsAre("CFallowed=0"));
+    EXPECT_THAT(since(key.notifications(), before), IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
