@@ -83,7 +83,8 @@ protected:
     virtual void sourcePackageNamed(const kelm_string& instance);
     // A destination of 0 or less: the key and tally texts are empty; the lamp gets "index=0" next.
     virtual void destinationCleared();
-    // Every new buttonIndex (the text as received), just before the lamp gets "Dest".
+    // Every new buttonIndex (the text as received), just before the lamp gets "Dest"; the queue
+    // slot and the clean-feed right of the old destination are forgotten already.
     virtual void destinationGiven(const kelm_string& value);
     // Whether a new destination may enable the key itself.
     virtual bool mayEnableKey() const;
@@ -96,7 +97,8 @@ protected:
     virtual void sourceRouted(int source);
     // The tally shows the new source and the panel has been told.
     virtual void tallyShown(int source);
-    // The package list of the routed source and of the destination itself.
+    // The package list of the routed source (an empty list when park is routed) and of the
+    // destination itself.
     virtual void sourcePackageChanged(const kelm_string& levelList) = 0;
     virtual void destPackageChanged(const kelm_string& levelList) = 0;
     // The press: after the router poll, the queue slots it tells, and after the clean-feed right.

@@ -189,6 +189,10 @@ void DestinationKey::setDestination(const kelm_string& value) {
             controlDisable(ownPanel, control);
         }
     }
+    // The queue slot and the clean-feed right were read for the old destination and its source:
+    // a press before the new ones are read tells the panel none rather than the old ones.
+    queueSlot = 0;
+    cleanFeedAllowed = 0;
     destinationGiven(value);
     textPut("Dest", value, ownPanel, queueChild);
 }
@@ -397,6 +401,11 @@ void DestinationKey::tallyChanged(int source) {
     textPut("stylesheet", isParkSource(source) ? tallyStyle + "_Park" : tallyStyle, ownPanel, tallyControl);
     if (countsAsSelected()) {
         notifyDestAndTally();
+    }
+    // Park has no package and registers none: without this the destination would keep the
+    // previous source's queue slots, and a clean-feed request would name that source's queue.
+    if (source == 0) {
+        sourcePackageChanged(kelm_string());
     }
     tallyShown(source);
 }

@@ -10,6 +10,10 @@ public:
     // The list becomes the name of entry `entry` in database `database` of device, split at
     // commas (empty when the host does not answer).
     void read(kelm_script_helper& component, int device, int database, int entry);
+    // Forgets the list once the row is aimed elsewhere: until the next read every key reads as 0
+    // and isRead() is false, so nothing picked from the old list reaches the new target.
+    void clear();
+    bool isRead() const { return read_; }
 
     // The source of key n (from 1); a key past the end of a short list reads as 0, a "None" key.
     int sourceOf(int key) const;
@@ -23,4 +27,5 @@ public:
 
 private:
     kelm_stringlist sources_;
+    bool read_ = false;
 };

@@ -4,6 +4,12 @@ void SourceKeyRow::read(kelm_script_helper& component, int device, int database,
     kelm_string list;
     component.routerName(device, database, entry, list);
     sources_ = kelm_stringlist(list, ',');
+    read_ = true;
+}
+
+void SourceKeyRow::clear() {
+    sources_.clear();
+    read_ = false;
 }
 
 int SourceKeyRow::sourceOf(int key) const { return sources_[key - 1].toInt(); }

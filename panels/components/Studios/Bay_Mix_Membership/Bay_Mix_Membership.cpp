@@ -40,7 +40,9 @@ Bay_Mix_Membership::Bay_Mix_Membership(kelm_client_callback* host, const char* p
       device(-1),
       db(0),
       mapping(0),
+      membersRead(false),
       mixSlot(0),
+      registeredDevice(-1),
       panelRemoved(false) {
     introspection.events({"notify=*"}).commands({"myParam=[value]"}).setting("db", db);
     panelShow(ownPanel, layoutFile);
@@ -52,12 +54,34 @@ kelm_string Bay_Mix_Membership::parentCallback(parentNotify* notify) {
 
     if (command == "instance") {
         if (storeInstance(value, instance, device)) {
+            forgetMix();
             timerStart(setUpTimer, 100);
         }
     } else if (command == "db") {
         db = value.toInt();
     }
     return kelm_string();
+}
+
+// The device is the new intercom's from now on, but the sources, the mix slot and its member
+// list were read from the old one: a press in the 100 ms before the set-up would write an edit
+// worked out from them into the new intercom. Nothing of them stays, on screen either.
+void Bay_Mix_Membership::forgetMix() {
+    const bool highlighted = membersRead;
+    keys.clear();
+    members.clear();
+    membersRead = false;
+    mixSlot = 0;
+    if (highlighted && !panelRemoved) {
+        showMembers();
+    }
+}
+
+void Bay_Mix_Membership::dropRegistration() {
+    if (registeredDevice >= 0) {
+        infoUnregister(registeredDevice);
+        registeredDevice = -1;
+    }
 }
 
 void Bay_Mix_Membership::timerCallback(int id) {
@@ -80,6 +104,7 @@ void Bay_Mix_Membership::setUp() {
         }
     }
     if (mapping == 0 || instance == notConfigured) {
+        dropRegistration();
         panelDestroy(ownPanel);
         panelRemoved = true;
         return;
@@ -103,10 +128,17 @@ void Bay_Mix_Membership::setUp() {
     if (mixSlot <= 0) {
         debug("Bay_Mix_Membership >>>>>> no mix slot in entry %1: '%2'", kelm_string(mapping + mixSlotEntry), slot);
         mixSlot = 0;
+        dropRegistration();
         return;
+    }
+    // Without 'ADD' the registration replaces the old slot's on the same device; one left on
+    // the old intercom serves nothing now.
+    if (registeredDevice != device) {
+        dropRegistration();
     }
     infoRegister(device, mixSlot, mixSlot, false);
     infoPoll(device, mixSlot, mixSlot);
+    registeredDevice = device;
 }
 
 // The member list is compared as text with the source written in decimal, as the mix's owner
@@ -123,9 +155,19 @@ void Bay_Mix_Membership::buttonCallback(buttonNotify* notify) {
     if (button == 0) {
         return;
     }
+    if (!keys.isRead()) {
+        debug("Bay_Mix_Membership >>>>>> %1 refused: waits for the sources of intercom %2, nothing written",
+              notify->id(), instance);
+        return;
+    }
     const int source = keys.sourceOf(button);
     // A "None" key names no source, and without a mix slot there is no list to edit.
     if (source <= 0 || mixSlot <= 0 || device <= 0) {
+        return;
+    }
+    if (!membersRead) {
+        debug("Bay_Mix_Membership >>>>>> %1 refused: waits for the member list of mix slot %2, nothing written",
+              notify->id(), kelm_string(mixSlot));
         return;
     }
     const kelm_string edit = isMember(source) ? MixMembershipEdit::remove(source) : MixMembershipEdit::add(source);
@@ -138,6 +180,7 @@ void Bay_Mix_Membership::revertiveCallback(revertiveNotify* notify) {
         return;
     }
     members = kelm_stringlist(notify->text(), ',');
+    membersRead = true;
     showMembers();
 }
 

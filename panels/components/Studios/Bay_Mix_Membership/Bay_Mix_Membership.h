@@ -19,6 +19,8 @@ public:
 
 private:
     void setUp();
+    void forgetMix();
+    void dropRegistration();
     void showMembers();
     bool isMember(int source) const;
 
@@ -29,6 +31,10 @@ private:
     SourceKeyRow keys;
     // The slot's member list, item by item as text.
     kelm_stringlist members;
+    // True once the mix slot has answered since the last set-up: whether a press adds or removes
+    // is decided from that list, so no press writes before it.
+    bool membersRead;
     int mixSlot;
+    int registeredDevice;  // the device the mix slot is registered on; -1 for none
     bool panelRemoved;
 };

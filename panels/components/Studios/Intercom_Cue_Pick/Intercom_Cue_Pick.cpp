@@ -33,7 +33,15 @@ int buttonNumber(const kelm_string& id) {
 }  // namespace
 
 Intercom_Cue_Pick::Intercom_Cue_Pick(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), device(0), dest(0), db(0), sourceMap(0), label(noLabel), selected(0) {
+    : kelm_script_helper(host, path),
+      device(0),
+      dest(0),
+      db(0),
+      sourceMap(0),
+      label(noLabel),
+      selected(0),
+      slotRead(false),
+      registeredDevice(-1) {
     introspection.events({"notify=*"})
         .commands({"Label=[value]"})
         .setting("instance", instance)
@@ -51,11 +59,13 @@ kelm_string Intercom_Cue_Pick::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
+            forgetTarget();
             timerStart(setUpTimer, 200);
         }
     } else if (command == "dest") {
         if (value.toInt() != dest) {
             dest = value.toInt();
+            forgetTarget();
             timerStart(setUpTimer, 300);
         }
     } else if (command == "label") {
@@ -63,9 +73,23 @@ kelm_string Intercom_Cue_Pick::parentCallback(parentNotify* notify) {
     } else if (command == "db") {
         db = value.toInt();
     } else if (command == "sourceMap") {
-        sourceMap = value.toInt();
+        // The screen turns a page with dest, label and sourceMap: a new map is another row's
+        // sources even when the output stays, so its names are read and shown before a key
+        // routes any of them (the same set-up as a new output's, one for the whole burst).
+        if (value.toInt() != sourceMap) {
+            sourceMap = value.toInt();
+            keys.clear();
+            timerStart(setUpTimer, 300);
+        }
     }
     return kelm_string();
+}
+
+// The row is aimed at another intercom or output: the sources and the slot state it read belong
+// to the old one, and a press must not route them there before the set-up has read the new ones.
+void Intercom_Cue_Pick::forgetTarget() {
+    keys.clear();
+    slotRead = false;
 }
 
 void Intercom_Cue_Pick::timerCallback(int id) {
@@ -78,9 +102,18 @@ void Intercom_Cue_Pick::timerCallback(int id) {
 void Intercom_Cue_Pick::setUp() {
     device = 0;
     lookupInstance(instance, &device, nullptr);
+    // A registration without 'ADD' replaces the old slot's on the same device; one left on
+    // another device, or kept while the row has no output, serves nothing now.
+    if (registeredDevice >= 0 && (registeredDevice != device || dest <= 0)) {
+        infoUnregister(registeredDevice);
+        registeredDevice = -1;
+    }
+    slotRead = false;
+    selected = 0;
     if (dest > 0) {
         infoRegister(device, dest, dest, false);
         infoPoll(device, dest, dest);
+        registeredDevice = device;
     }
     if (label != noLabel) {
         textPut("text", label, ownPanel, labelControl);
@@ -107,13 +140,31 @@ void Intercom_Cue_Pick::buttonCallback(buttonNotify* notify) {
               kelm_string(dest));
         return;
     }
+    if (refusedUntilRead(button)) {
+        return;
+    }
     infoWrite(device, kelm_string(keys.sourceOf(button)), dest, false);
+}
+
+bool Intercom_Cue_Pick::refusedUntilRead(int button) {
+    if (!keys.isRead()) {
+        debug("Intercom_Cue_Pick:: key %1 refused: waits for the sources of map %2 for IFB slot %3, nothing written",
+              kelm_string(button), kelm_string(sourceMap), kelm_string(dest));
+        return true;
+    }
+    if (!slotRead) {
+        debug("Intercom_Cue_Pick:: key %1 refused: waits for the state of IFB slot %2 of device %3, nothing written",
+              kelm_string(button), kelm_string(dest), kelm_string(device));
+        return true;
+    }
+    return false;
 }
 
 void Intercom_Cue_Pick::revertiveCallback(revertiveNotify* notify) {
     if (notify->kind() != kelmKindInfo || notify->device() != device || notify->index() != dest || dest <= 0) {
         return;
     }
+    slotRead = true;
     const int position = keys.positionOf(notify->text().toInt());
     if (position >= 0) {
         highlight(position);

@@ -19,7 +19,9 @@ public:
 
 private:
     void setUp();
+    void forgetTarget();
     void highlight(int position);
+    bool refusedUntilRead(int button);
 
     kelm_string instance;
     int device;
@@ -29,4 +31,8 @@ private:
     kelm_string label;
     SourceKeyRow keys;
     int selected;  // 1 to 6 (or beyond, for a longer source map); 0 = none
+    // True once the IFB slot has answered since the last set-up: a press routes only into an
+    // output whose state the row has read.
+    bool slotRead;
+    int registeredDevice;  // the device the IFB slot is registered on; -1 for none
 };

@@ -19,7 +19,7 @@ const char* const deselectedSheet = "StudioStuder_dest_deselected";
 }  // namespace
 
 MixerSendStrip::MixerSendStrip(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), device(0), dest(0), selected(0), type(0), ember(0), gainSlot(0), tally(0) {
+    : kelm_script_helper(host, path), device(0), dest(0), selected(0), type(0), ember(0), gainSlot(0), tally(0), tallyRead(false) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("dest", dest)
@@ -34,10 +34,13 @@ kelm_string MixerSendStrip::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
-        storeInstance(value, instance, device);
+        if (storeInstance(value, instance, device)) {
+            tallyRead = false;
+        }
     } else if (command == "dest") {
         if (number != dest) {
             dest = number;
+            tallyRead = false;
             // The screen sends instance, type and ember with the output; the delay lets the
             // refresh see all of them.
             timerStart(refreshTimer, refreshDelayMs);
@@ -61,6 +64,10 @@ void MixerSendStrip::timerCallback(int id) {
 }
 
 void MixerSendStrip::refresh() {
+    // The gain shown so far was the previous output's: its slot's later states are not this
+    // output's, whether or not this one has a gain control.
+    gainSlot = 0;
+    gainText = kelm_string();
     if (dest <= 0) {
         // An output taken away blanks the strip; earlier registrations stay with the host.
         textPut("text", " ", ownPanel, destKey);
@@ -82,7 +89,9 @@ void MixerSendStrip::refresh() {
 
     const int slot = StuderDeskSlots::gainStateSlot(type, ember);
     if (slot == 0) {
-        return;  // an output without a gain control in either bank
+        // An output without a gain control in either bank shows no gain, not the last one's.
+        textPut("text", " ", ownPanel, gainLabel);
+        return;
     }
     gainSlot = slot;
     infoRegister(device, gainSlot, gainSlot, true);
@@ -97,6 +106,7 @@ void MixerSendStrip::revertiveCallback(revertiveNotify* notify) {
     const int tallySlot = StuderDeskSlots::outputSourceSlot(dest);
     if (tallySlot > 0 && index == tallySlot) {
         tally = notify->text().toInt();
+        tallyRead = true;
         kelm_string name;
         routerName(device, StuderDeskSlots::sourceNameDatabase, tally, name);
         textPut("text", name, ownPanel, tallyLabel);
@@ -112,6 +122,12 @@ void MixerSendStrip::revertiveCallback(revertiveNotify* notify) {
 
 void MixerSendStrip::buttonCallback(buttonNotify* notify) {
     if (notify->panel() != ownPanel || notify->id() != destKey) {
+        return;
+    }
+    // The screen hands destTally to the take as the source of an undo: before this output's
+    // tally is read it would be 0 or the previous output's source.
+    if (!tallyRead) {
+        debug("MixerSendStrip:: press refused: waits for the tally of output %1, nothing sent\n", kelm_string(dest));
         return;
     }
     // Press and release alike: the three events only restate the strip's state, so a second

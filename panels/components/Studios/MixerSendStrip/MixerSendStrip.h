@@ -28,5 +28,8 @@ private:
     int ember;    // the output's gain control within its bank
     int gainSlot;
     int tally;
+    // True once the tally slot of the output now shown has answered: a press tells the screen
+    // the source feeding the output (the take's undo source), never the previous output's.
+    bool tallyRead;
     kelm_string gainText;
 };

@@ -32,6 +32,7 @@ MixerTrim::MixerTrim(kelm_client_callback* host, const char* path)
       gainSlot(0),
       commandSlot(0),
       aimed(false),
+      gainRead(false),
       current(0) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
@@ -45,9 +46,18 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
     const kelm_string value = notify->value();
 
     if (command == "instance") {
-        storeInstance(value, instance, device);
+        if (storeInstance(value, instance, device)) {
+            // Another desk: its gain is read once the next refresh has registered there.
+            gainRead = false;
+        }
     } else if (command == "type") {
-        type = value.toInt();
+        if (value.toInt() != type) {
+            // The bank takes effect at the next refresh; until then the command slot is the old
+            // bank's and nothing read belongs to the new one.
+            type = value.toInt();
+            aimed = false;
+            gainRead = false;
+        }
     } else if (command == "ember") {
         // Every ember refreshes, changed or not: the screen re-aims the trim with each press.
         ember = value.toInt();
@@ -81,6 +91,9 @@ void MixerTrim::refresh() {
         debug("MixerTrim:: gain control %1 has no slot in bank %2\n", kelm_string(ember), kelm_string(type));
         return;
     }
+    if (slot != gainSlot) {
+        gainRead = false;
+    }
     commandSlot = base;
     gainSlot = slot;
     aimed = true;
@@ -103,6 +116,7 @@ void MixerTrim::revertiveCallback(revertiveNotify* notify) {
         return;
     }
     gainText = notify->text();
+    gainRead = aimed;
     const StuderDeskSlots::GainState gain = StuderDeskSlots::GainState::parse(gainText);
     current = gain.rawValue();
     textPut("text", kelm_string("%1 dB").arg(gain.decibels), ownPanel, tallyLabel);
@@ -143,6 +157,13 @@ void MixerTrim::buttonCallback(buttonNotify* notify) {
     if (!aimed) {
         debug("MixerTrim:: no gain control chosen (type %1, ember %2): %3 ignored\n", kelm_string(type),
               kelm_string(ember), key);
+        return;
+    }
+    // Every key writes to the control whose gain it last read, Flat included: a step carries
+    // that gain, and no key acts on a desk or control the trim has not read since it was aimed.
+    if (!gainRead) {
+        debug("MixerTrim:: %1 refused: waits for the gain of control %2 on slot %3 of device %4, nothing written\n",
+              key, kelm_string(ember), kelm_string(gainSlot), kelm_string(device));
         return;
     }
     infoWrite(device, StuderDeskSlots::gainCommand(ember, raw), commandSlot, false);

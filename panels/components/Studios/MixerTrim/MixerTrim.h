@@ -27,9 +27,13 @@ private:
     int ember;   // the gain control within its bank; 0 or below: no output chosen
     int gainSlot;
     int commandSlot;
-    // True while the last refresh aimed the trim at a gain control that the current ember names:
-    // only then do the command slot and the raw value belong to the same control as the ember.
+    // True while the last refresh aimed the trim at a gain control that the current type and
+    // ember name: only then does the command slot belong to the same control as the ember.
     bool aimed;
+    // True once the aimed control's gain state has come from the desk the trim now names. A new
+    // desk, bank or control drops it: current then still holds another control's gain, and a
+    // step from it would overwrite a gain the trim never read.
+    bool gainRead;
     int current;
     kelm_string gainText;
 };

@@ -235,14 +235,38 @@ void bayXptOutKey::sourceRouted(int source) {
     }
 }
 
-void bayXptOutKey::tallyShown(int source) { followHighway(source); }
+void bayXptOutKey::tallyShown(int source) {
+    // Park registers no title slot: the previous source's title would stay beside "[Park]".
+    if (source == 0) {
+        textPut("text", "", ownPanel, titleControl);
+    }
+    followHighway(source);
+}
+
+void bayXptOutKey::destinationGiven(const kelm_string&) {
+    // The routed source's title and second queue slot, and the type read from the destination's
+    // package, belonged to the old destination; the new one's come with its own revertives.
+    cfqSlot2 = 0;
+    destType = kelm_string();
+    textPut("text", "", ownPanel, titleControl);
+    // The old destination's on-air source is not the new one's, whether the grid turned the page
+    // or the page map was edited under it. Without a page there is no page data to read yet.
+    if (pageIndex != -1) {
+        timerStart(onAirTimer, 50);
+    }
+}
 
 void bayXptOutKey::sourcePackageChanged(const kelm_string& levelList) {
     queueSlot = packageListItem(levelList, cfqLevel, -1);
     cfqSlot2 = packageListItem(levelList, cfqLevel);
     textPut("CFQslot", number(queueSlot), ownPanel, queueChild);
     debug("bayXptOutKey:: >>>>>>> C/F Dest indices are %1 & %2\n", number(queueSlot), number(cfqSlot2));
-    notifyQueueSlots();
+    // Every key of a grid hears its own source's package, and the grid passes every key's events
+    // up: only the selected key speaks, or the panel would take another destination's queue
+    // slots for the selected one's and name them in its clean-feed request.
+    if (countsAsSelected()) {
+        notifyQueueSlots();
+    }
 }
 
 void bayXptOutKey::titleChanged(const kelm_string& record) {
@@ -255,7 +279,11 @@ void bayXptOutKey::titleChanged(const kelm_string& record) {
 void bayXptOutKey::destPackageChanged(const kelm_string& levelList) {
     const int cleanFeed = packageListItem(levelList, cfqLevel, -1);
     cleanFeedAllowed = cleanFeed != 0 ? 1 : 0;
-    hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
+    // A key pressed earlier stays registered for its package: once another key is selected, its
+    // clean-feed right is not the selected destination's.
+    if (countsAsSelected()) {
+        hostNotify(kelm_string("CFallowed=%1").arg(cleanFeedAllowed));
+    }
     const int audio = packageListItem(levelList, audioItem);
     const int sdhd1 = packageListItem(levelList, sdhdItem);
     const int sdhd2 = packageListItem(levelList, sdhdItem, 1);
@@ -284,6 +312,14 @@ kelm_string bayXptOutKey::pageData(int entry) {
 }
 
 void bayXptOutKey::setUpOnAir() {
+    // Every set-up starts from off air: the states read for the old destination's source and
+    // light say nothing of the new one's, and a lamp left on would keep the key closed and the
+    // panel's take locked for a destination that may not be on air at all.
+    onAirState = -1;
+    txLightState = -1;
+    if (onAirFlag == 1) {
+        showOnAir();
+    }
     const kelm_stringlist page(pageData(pageIndex + pageDestsEntry), ',');
     const int position = page.find(number(destination));
     onAirDevice = packageListItem(pageData(pageIndex + pageOnAirDevicesEntry), position);

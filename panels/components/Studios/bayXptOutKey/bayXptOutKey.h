@@ -28,6 +28,7 @@ private:
     void keySettings(kelm_stringlist& lines) const override;
     void keyTimer(int id) override;
     void keyRevertive(revertiveNotify* notify) override;
+    void destinationGiven(const kelm_string& value) override;
     bool mayEnableKey() const override;
     void sourceRouted(int source) override;
     void tallyShown(int source) override;

@@ -85,6 +85,40 @@ TEST(BayMixMembership, APressTogglesTheSourceThroughTheMixOwner) {
                 ElementsAre("IW 80 '-5' 40 0", "IW 80 '+5' 40 0", "IW 80 '+6' 40 0"));
 }
 
+TEST(BayMixMembership, AnotherIntercomWritesNothingUntilItsOwnListsAreRead) {
+    const int otherIntercom = 81;
+    SiteBuilder site = studioSite();
+    site.instance("delec2", otherIntercom)
+        .name(otherIntercom, mixDb, 251, "8,6")
+        .name(otherIntercom, mixDb, 1251, "41")
+        .name(otherIntercom, 0, 6, "DIR")
+        .name(otherIntercom, 0, 8, "GUEST")
+        .info(otherIntercom, 41, "6");
+    TestHost host(site.build());
+    Component& grid = configuredGrid(host);
+    ASSERT_EQ(look(grid, 1), "IFB_Normal_Selected");
+    grid.takeSent();
+
+    // The first intercom's sources, slot and members are not the second's: in the 100 ms before
+    // its set-up a press would write "-5" into slot 40 of the second intercom, and the first
+    // intercom's members would show as its own.
+    grid.parent("instance=delec2");
+    EXPECT_EQ(look(grid, 1), "IFB_Deselected");
+    grid.click("1", "MIX_1");
+    EXPECT_THAT(WithPrefix(grid.takeSent(), "IW "), IsEmpty());
+    EXPECT_THAT(grid.debug(), Contains("Bay_Mix_Membership >>>>>> MIX_1 refused: waits for the sources of intercom "
+                                       "delec2, nothing written"));
+
+    host.advance(100);
+    EXPECT_TRUE(InOrder(grid.sent(), {"IU 80", "IR 81 41 41", "IP 81 41 41"}));
+    EXPECT_EQ(grid.property("1", "MIX_1", "text"), "GUEST");
+    EXPECT_EQ(look(grid, 1), "IFB_Deselected");
+    EXPECT_EQ(look(grid, 2), "IFB_Normal_Selected");
+    grid.takeSent();
+    grid.click("1", "MIX_2");
+    EXPECT_THAT(WithPrefix(grid.takeSent(), "IW "), ElementsAre("IW 81 '-6' 41 0"));
+}
+
 TEST(BayMixMembership, TheHighlightComparesTheMemberListAsText) {
     // Sources 5, 6, 0 ("None"), -1 (closed), 7, then missing items that read as 0.
     TestHost host(studioSite().info(intercom, mixSlot, "05,6,0").build());

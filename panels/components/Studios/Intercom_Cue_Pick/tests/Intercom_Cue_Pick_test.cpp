@@ -131,23 +131,75 @@ TEST(IntercomCuePick, WithoutAnIfbSlotNothingIsRegisteredOrWritten) {
     EXPECT_THAT(WithPrefix(unknown.sent(), "IW "), IsEmpty());
 }
 
-TEST(IntercomCuePick, MapAndLabelWaitForTheNextSetUp) {
+TEST(IntercomCuePick, ALabelAloneWaitsForTheNextSetUp) {
     TestHost host(intercomSite().build());
     Component& row = configuredRow(host);
     row.takeSent();
 
-    row.parent("sourceMap=4");
     row.parent("label=STUDIO 2");
     row.parent("dest=031");  // the same slot, written differently: no set-up
     host.advance(500);
     EXPECT_THAT(row.takeSent(), IsEmpty());
-    EXPECT_EQ(row.property("1", "1", "text"), "PRES");
+    EXPECT_EQ(row.property("1", "Label", "text"), "STUDIO 1");
 
     row.parent("dest=32");
     host.advance(300);
-    EXPECT_EQ(row.property("1", "1", "text"), "CAM 7");
     EXPECT_EQ(row.property("1", "Label", "text"), "STUDIO 2");
     EXPECT_FALSE(row.timerRunning(1));
+}
+
+TEST(IntercomCuePick, AKeyWaitsForTheSourcesOfTheRowThePageTurnedTo) {
+    TestHost host(intercomSite().info(intercom, 102, "8").build());
+    Component& row = configuredRow(host);
+    row.takeSent();
+
+    // Every event of a key routes (press and release alike); one press is enough here.
+    // The screen turns the page: another output with sources of its own. Until they are read,
+    // a key would route the old row's source into the new output.
+    row.parent("dest=102");
+    row.parent("label=STUDIO 2");
+    row.parent("sourceMap=4");
+    row.press("1", "1");
+    host.advance(299);
+    row.press("1", "2");
+    EXPECT_THAT(WithPrefix(row.takeSent(), "IW "), IsEmpty());
+    EXPECT_THAT(row.debug(), Contains("Intercom_Cue_Pick:: key 1 refused: waits for the sources of map 4 for IFB "
+                                      "slot 102, nothing written"));
+    host.advance(1);
+    EXPECT_EQ(row.property("1", "1", "text"), "CAM 7");
+    EXPECT_EQ(look(row, 2), "IFB_Alt1_Selected");
+    row.press("1", "1");
+    EXPECT_THAT(WithPrefix(row.takeSent(), "IW "), ElementsAre("IW 70 '7' 102 0"));
+
+    // The same output under another map: the map's own sources are read and shown, and no key
+    // routes one of the old map's in between.
+    row.parent("sourceMap=3");
+    row.press("1", "1");
+    EXPECT_THAT(WithPrefix(row.takeSent(), "IW "), IsEmpty());
+    host.advance(300);
+    EXPECT_EQ(row.property("1", "1", "text"), "PRES");
+    EXPECT_EQ(row.property("1", "Label", "text"), "STUDIO 2");
+    row.press("1", "1");
+    EXPECT_THAT(WithPrefix(row.takeSent(), "IW "), ElementsAre("IW 70 '12' 102 0"));
+}
+
+TEST(IntercomCuePick, ARowAimedElsewhereKeepsNoRegistrationOfTheOldIntercom) {
+    const int otherIntercom = 71;
+    TestHost host(intercomSite().instance("ifb2", otherIntercom).name(otherIntercom, mapDb, 3, "5").build());
+    Component& row = configuredRow(host);
+    row.takeSent();
+
+    row.parent("instance=ifb2");
+    host.advance(200);
+    EXPECT_TRUE(InOrder(row.takeSent(), {"IU 70", "IR 71 31 31", "IP 71 31 31"}));
+    host.setSlot(intercom, ifbSlot, "12");
+    host.runUntilIdle();
+    EXPECT_EQ(look(row, 1), "IFB_Deselected");
+
+    // No output: the slot's registration goes with it.
+    row.parent("dest=0");
+    host.advance(300);
+    EXPECT_THAT(WithPrefix(row.takeSent(), "I"), ElementsAre("IU 71"));
 }
 
 TEST(IntercomCuePick, AnswersItsParent) {

@@ -75,29 +75,57 @@ TEST(MixerSendStrip, OutputWithoutGainBankShowsNoGain) {
     host.advance(50);
     EXPECT_EQ(text(strip, "Dest"), "AUX 2");
     EXPECT_EQ(text(strip, "Tally"), "MIC 2");
-    EXPECT_EQ(text(strip, "Gain"), "");
+    EXPECT_EQ(text(strip, "Gain"), " ");  // blank, as for no output
     EXPECT_THAT(WithPrefix(strip.sent(), "IR "), ElementsAre("IR 30 2003 2003"));
 }
 
 TEST(MixerSendStrip, PressTellsTheScreenOutputSourceAndGainControl) {
     TestHost host(deskSite().build());
     Component& strip = host.create(KELM_PLUGIN_PATH, folder);
-    // Before anything was read the press reports the tally as 0.
+    // Before the output's tally is read a press tells nothing: the screen would take source 0
+    // as the source of the take's undo.
     aim(strip, "3", "1", "12");
     ASSERT_TRUE(strip.press("1", "Dest"));
-    EXPECT_THAT(strip.notifications(), ElementsAre("dest=3", "destTally=0", "gain=1,12"));
-    EXPECT_EQ(strip.property("1", "Dest", "statesheet"), "StudioStuder_dest_selected");
+    EXPECT_THAT(strip.notifications(), IsEmpty());
+    EXPECT_THAT(strip.debug(), Contains("MixerSendStrip:: press refused: waits for the tally of output 3, nothing sent\n"));
+    EXPECT_NE(strip.property("1", "Dest", "statesheet"), "StudioStuder_dest_selected");
 
     host.advance(50);
-    strip.parent("selected=3");
     strip.release("1", "Dest");
+    EXPECT_EQ(strip.property("1", "Dest", "statesheet"), "StudioStuder_dest_selected");
+    strip.parent("selected=3");
+    strip.press("1", "Dest");
     EXPECT_THAT(strip.notifications(),
-                ElementsAre("dest=3", "destTally=0", "gain=1,12", "dest=3", "destTally=2", "gain=1,12"));
+                ElementsAre("dest=3", "destTally=2", "gain=1,12", "dest=3", "destTally=2", "gain=1,12"));
 
     // Events of other controls do nothing.
     strip.click("1", "Tally");
     strip.event("2", "Dest", "button=pressed");
     EXPECT_EQ(strip.notifications().size(), 6u);
+}
+
+TEST(MixerSendStrip, ANewOutputShowsAndTellsNothingOfThePreviousOne) {
+    TestHost host(deskSite().info(desk, 2001, "3").build());
+    Component& strip = host.create(KELM_PLUGIN_PATH, folder);
+    aim(strip, "3", "1", "12");
+    host.advance(50);
+    strip.parent("selected=3");
+    ASSERT_EQ(text(strip, "Gain"), "1.0 dB");
+
+    // The screen shows another page: until output 1's tally is read, a press would hand the take
+    // output 3's source (MIC 2) as output 1's undo source.
+    aim(strip, "1", "0", "0");
+    strip.press("1", "Dest");
+    EXPECT_THAT(strip.notifications(), IsEmpty());
+    host.advance(50);
+    EXPECT_EQ(text(strip, "Tally"), "CD 1");
+    // Output 1 has no gain control: output 3's gain is no longer shown, nor its later states.
+    EXPECT_EQ(text(strip, "Gain"), " ");
+    host.setSlot(desk, 2312, "900,0.0");
+    host.runUntilIdle();
+    EXPECT_EQ(text(strip, "Gain"), " ");
+    strip.press("1", "Dest");
+    EXPECT_THAT(strip.notifications(), ElementsAre("dest=1", "destTally=3", "gain=0,0"));
 }
 
 TEST(MixerSendStrip, SelectedOutputReportsItsNewSource) {
@@ -143,7 +171,8 @@ TEST(MixerSendStrip, RefreshesOnlyForANewOutput) {
     host.advance(100);
     EXPECT_THAT(strip.takeSent(), IsEmpty());
 
-    // Output 0 blanks the strip but keeps the gain slot: the desk's later gain still shows.
+    // Output 0 blanks the strip; the old gain slot stays registered, but its later states are
+    // no output's of this strip.
     strip.parent("dest=0");
     host.advance(50);
     EXPECT_THAT(WithPrefix(strip.takeSent(), "I"), IsEmpty());
@@ -152,7 +181,7 @@ TEST(MixerSendStrip, RefreshesOnlyForANewOutput) {
     EXPECT_EQ(text(strip, "Gain"), " ");
     host.setSlot(desk, 2312, "900,0.0");
     host.runUntilIdle();
-    EXPECT_EQ(text(strip, "Gain"), "0.0 dB");
+    EXPECT_EQ(text(strip, "Gain"), " ");
 
     // Back to an output: the stored ember 13 takes effect now.
     strip.parent("dest=2");

@@ -164,6 +164,43 @@ TEST(MixerTrim, WithoutAChosenOutputNoKeyWrites) {
     EXPECT_THAT(writes(trim), ElementsAre("IW 30 '4,900' 2600 0"));
 }
 
+TEST(MixerTrim, ANewDeskOrBankWaitsForItsOwnGainBeforeAnyKeyWrites) {
+    const int otherDesk = 31;
+    SiteBuilder site = deskSite();
+    site.instance("desk2", otherDesk).info(otherDesk, 2312, "500,-9.0").info(otherDesk, 2604, "300,-30.0");
+    TestHost host(site.build());
+    Component& trim = host.create(KELM_PLUGIN_PATH, folder);
+    trim.parent("instance=desk");
+    aim(trim, "1", "12");
+    host.advance(50);
+    trim.takeSent();
+
+    // Another desk named alone: the gain read on the first desk is not the second desk's, so no
+    // key writes there (not even Flat) until that desk's gain has been read.
+    trim.parent("instance=desk2");
+    for (const char* key : {"Up", "Big_Down", "Flat"}) trim.click("1", key);
+    EXPECT_THAT(writes(trim), IsEmpty());
+    EXPECT_THAT(trim.debug(), Contains("MixerTrim:: Up refused: waits for the gain of control 12 on slot 2312 of "
+                                       "device 31, nothing written\n"));
+    aim(trim, "1", "12");
+    host.advance(50);
+    trim.click("1", "Up");
+    EXPECT_THAT(writes(trim), ElementsAre("IW 31 '12,510' 2300 0"));
+
+    // Another bank named alone takes effect at the next refresh: until then the trim holds
+    // neither that bank's command slot nor its gain.
+    trim.parent("type=2");
+    trim.click("1", "Down");
+    host.setSlot(otherDesk, 2312, "520,-8.0");
+    host.runUntilIdle();
+    trim.click("1", "Down");
+    EXPECT_THAT(writes(trim), IsEmpty());
+    trim.parent("ember=4");
+    host.advance(50);
+    trim.click("1", "Down");
+    EXPECT_THAT(writes(trim), ElementsAre("IW 31 '4,290' 2600 0"));
+}
+
 TEST(MixerTrim, AnswersItsQueriesAndIgnoresOtherControls) {
     TestHost host(deskSite().build());
     Component& trim = host.create(KELM_PLUGIN_PATH, folder);

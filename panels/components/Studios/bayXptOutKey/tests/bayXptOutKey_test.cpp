@@ -341,16 +341,51 @@ TEST(bayXptOutKeyPackages, QueueSlotsAndTitleFollowTheRoutedSource) {
                "ScePkgTitleInstance=scetitle", "selectedIndex=9"});
 
     EXPECT_TRUE(InOrder(key.sent(), {"IR 70 7 7", "IP 70 7 7", "IR 72 7 7", "IP 72 7 7"}));
-    // Queue slots go up whether or not the key is selected; only the first reaches the lamp.
-    EXPECT_TRUE(InOrder(key.notifications(), {"CFQslot=3", "CFQslot2=4"}));
+    // The lamp hears the first queue slot whatever the selection; the panel hears the slots
+    // only from the selected key, or it would take destination 3's for the selected one's.
     EXPECT_TRUE(InOrder(key.child("Queue_State").received(), {"instance=cfq", "instance2=cfq2", "Dest=3", "CFQslot=3"}));
     EXPECT_THAT(key.child("Queue_State").received(), Not(Contains("CFQslot=4")));
+    EXPECT_THAT(key.notifications(), Not(Contains("CFQslot=3")));
     EXPECT_EQ(key.property("1", "title", "text"), "News at One");
 
+    key.parent("selectedIndex=3");
     host.setSlot(sourcePackages, 8, "0,0,0,0,0,46");
     route(host, router, 3, 8);
     EXPECT_TRUE(InOrder(key.notifications(), {"CFQslot=46", "CFQslot2=0"}));
     EXPECT_EQ(key.property("1", "title", "text"), "Weather");
+}
+
+TEST(bayXptOutKeyPackages, ParkAndANewDestinationKeepNothingOfTheOldSource) {
+    TestHost host(keySite()
+                      .info(sourcePackages, 7, "0,0,0,0,0,3,4")
+                      .info(sourceTitles, 7, "Evening News|C1")
+                      .build());
+    Component& key = keyOnDestination3(host, {"CFQinstance=cfq", "CFQlevel=6", "ScePkgInstance=scepkg",
+                                               "ScePkgTitleInstance=scetitle", "selectedIndex=3"});
+    ASSERT_EQ(key.property("1", "title", "text"), "Evening News");
+    Component& lamp = key.child("Queue_State");
+
+    // Park has no package and no title slot: the previous source's title and queue slots go,
+    // so no clean-feed request names that source's queue for the parked destination.
+    route(host, router, 3, 0);
+    EXPECT_EQ(tallyText(key), " [Park] ");
+    EXPECT_EQ(key.property("1", "title", "text"), "");
+    EXPECT_EQ(lamp.received().back(), "CFQslot=0");
+    EXPECT_TRUE(InOrder(key.notifications(), {"destTally=0", "CFQslot=0", "CFQslot2=0"}));
+
+    // A new destination shows no title of the old one's source, also when it is parked.
+    route(host, router, 3, 7);
+    ASSERT_EQ(key.property("1", "title", "text"), "Evening News");
+    key.parent("buttonIndex=4");
+    EXPECT_EQ(key.property("1", "title", "text"), "");
+    host.advance(10);
+    EXPECT_EQ(tallyText(key), " [Park] ");
+    EXPECT_EQ(key.property("1", "title", "text"), "");
+    key.parent("selectedIndex=4");
+    const size_t before = key.notifications().size();
+    ASSERT_TRUE(key.press("1", "dest"));
+    EXPECT_THAT(since(key.notifications(), before), Contains("CFQslot=0"));
+    EXPECT_THAT(since(key.notifications(), before), Not(Contains("CFQslot=3")));
 }
 
 TEST(bayXptOutKeyPackages, DestinationTypeFromTheDestinationPackage) {
@@ -381,7 +416,8 @@ TEST(bayXptOutKeyPackages, DestinationTypeFromTheDestinationPackage) {
         EXPECT_TRUE(InOrder(key.notifications(), {"destType=", c.allowed, c.type}));
     }
 
-    // A key that is not the selected one tells its clean-feed right but not its type.
+    // A key pressed before stays registered for its package, but once another key is selected
+    // its clean-feed right is not the selected destination's: it tells nothing.
     TestHost host(keySite().info(destPackages, 3, "0,0,1,0,0,12").build());
     Component& key = keyOnDestination3(host, {"CFQlevel=6", "DestPkgInstance=dstpkg"});
     ASSERT_TRUE(key.press("1", "dest"));
@@ -389,7 +425,7 @@ TEST(bayXptOutKeyPackages, DestinationTypeFromTheDestinationPackage) {
     const size_t before = key.notifications().size();
     host.setSlot(destPackages, 3, "0,0,1,0,0,0");
     host.runUntilIdle();
-    EXPECT_THAT(since(key.notifications(), before), ElementsAre("CFallowed=0"));
+    EXPECT_THAT(since(key.notifications(), before), IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,6 +514,59 @@ TEST(bayXptOutKeyOnAir, TypesAndMissingEntries) {
     Component& key = keyOnPage2(host);
     EXPECT_THAT(WithPrefix(key.sent(), "GR "), IsEmpty());
     EXPECT_THAT(key.debug(), Contains(HasSubstr("iOnAirDev=-1, iOnAirSlot=-1")));
+}
+
+TEST(bayXptOutKeyOnAir, APageChangeStartsFromOffAir) {
+    // Page 3 holds destinations 5 and 6, neither with an on-air source.
+    TestHost host(onAirSite("1", "-1|-1")
+                      .gpi(onAirGpis, 7, 1)
+                      .name(router, 8, 1003, "5,6")
+                      .name(router, 8, 4003, "0,0")
+                      .name(router, 8, 5003, "0,0")
+                      .name(router, 8, 6003, "1")
+                      .build());
+    Component& key = keyOnPage2(host);
+    ASSERT_EQ(key.property("1", "onair", "text"), "ON-AIR");
+    ASSERT_FALSE(key.enabled("1", "dest"));
+
+    // The grid turns the page: the key's new destination is not on air, so it neither shows
+    // destination 3's lamp nor stays closed, and its panel lifts the take lock.
+    const size_t before = key.notifications().size();
+    key.parent("buttonIndex=5");
+    key.parent("pageindex=3");
+    host.advance(60);
+    EXPECT_EQ(key.property("1", "onair", "text"), "");
+    EXPECT_EQ(key.property("1", "onair", "statesheet"), "Q7_dest_OffAir");
+    EXPECT_TRUE(key.enabled("1", "dest"));
+    EXPECT_EQ(key.notifications().back(), "onair=0");
+    ASSERT_TRUE(key.press("1", "dest"));
+    EXPECT_THAT(since(key.notifications(), before), Contains("onair=0"));
+    EXPECT_THAT(since(key.notifications(), before), Not(Contains("onair=1")));
+}
+
+TEST(bayXptOutKeyOnAir, AKeyMovedByAnEditedPageMapFollowsItsNewDestination) {
+    // The page map is edited while page 2 is shown: the key's place now holds destination 4,
+    // whose on-air source is GPI 8.
+    TestHost host(onAirSite("1", "-1|-1").gpi(onAirGpis, 7, 1).name(router, 8, 4002, "0,81,81")
+                      .name(router, 8, 5002, "0,7,8").build());
+    Component& key = keyOnPage2(host);
+    ASSERT_FALSE(key.enabled("1", "dest"));
+    key.takeSent();
+
+    key.parent("buttonIndex=4");
+    host.advance(60);
+    EXPECT_TRUE(InOrder(key.takeSent(), {"GR 81 8 8", "GP 81 8 8"}));
+    EXPECT_EQ(key.property("1", "onair", "text"), "");
+    EXPECT_TRUE(key.enabled("1", "dest"));
+
+    host.setGpi(onAirGpis, 8, 1);
+    host.runUntilIdle();
+    EXPECT_EQ(key.property("1", "onair", "text"), "ON-AIR");
+    // Destination 3's on-air source no longer moves this key's lamp.
+    host.setGpi(onAirGpis, 7, 0);
+    host.runUntilIdle();
+    EXPECT_EQ(key.property("1", "onair", "text"), "ON-AIR");
+    EXPECT_FALSE(key.enabled("1", "dest"));
 }
 
 TEST(bayXptOutKeyOnAir, ABlankedKeyStaysClosedWhenItsOldSourceGoesOffAir) {

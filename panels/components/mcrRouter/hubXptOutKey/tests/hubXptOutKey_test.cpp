@@ -274,6 +274,34 @@ TEST(hubXptOutKeyPackages, QueueSlotAndCleanFeedFromThePackageLists) {
     EXPECT_THAT(key.notifications(), Contains("CFQslot=46"));
 }
 
+TEST(hubXptOutKeyPackages, ParkAndANewDestinationKeepNoQueueSlotOfTheOldSource) {
+    TestHost host(keySite().info(sourcePackages, 7, "0,0,0,0,0,44,45").info(destPackages, 3, "0,0,0,0,0,12,0").build());
+    Component& key = keyOnDestination3(
+        host, {"CFQinstance=cfq", "CFQlevel=6", "ScePkgInstance=scepkg", "DestPkgInstance=dstpkg", "selectedIndex=3"});
+    ASSERT_TRUE(key.press("1", "dest"));
+    ASSERT_EQ(key.notifications().back(), "CFallowed=1");
+    Component& lamp = key.child("Queue_State");
+
+    // Park registers no package: the lamp and the panel are told there is no queue slot.
+    host.setCrosspoint(router, 3, 0);
+    host.runUntilIdle();
+    EXPECT_EQ(lamp.received().back(), "CFQslot=0");
+    EXPECT_EQ(key.notifications().back(), "CFQslot=0");
+
+    // A new destination: until its own source and package are read, a press names neither the
+    // old queue slot nor the old clean-feed right.
+    host.setCrosspoint(router, 3, 7);
+    host.runUntilIdle();
+    ASSERT_EQ(lamp.received().back(), "CFQslot=44");
+    key.parent("buttonIndex=4");
+    key.parent("selectedIndex=4");
+    const size_t before = key.notifications().size();
+    ASSERT_TRUE(key.press("1", "dest"));
+    EXPECT_THAT(notificationsSince(key, before), Contains("CFQslot=0"));
+    EXPECT_THAT(notificationsSince(key, before), Contains("CFallowed=0"));
+    EXPECT_THAT(notificationsSince(key, before), Not(Contains("CFQslot=44")));
+}
+
 TEST(hubXptOutKeyPackages, OnlyTheSelectedKeySpeaksForItsPackages) {
     TestHost host(keySite().info(sourcePackages, 7, "0,0,0,0,0,44,45").build());
     Component& key = keyOnDestination3(host, {"CFQlevel=6", "ScePkgInstance=scepkg", "selectedIndex=9"});
