@@ -63,7 +63,8 @@ bool TarnmoorApp::OnInit()
     // 2. One studio program per user session. The lock lives in the home folder, whose name is
     // read byte for byte here: the toolkit would read it through the locale, which drops a
     // folder with an accent (under LANG=C) and locks elsewhere.
-    instanceChecker = std::make_unique<wxSingleInstanceChecker>("Tarnmoor", qvradiopel::EnvironmentValue("HOME"));
+    instanceChecker =
+        std::make_unique<wxSingleInstanceChecker>("Tarnmoor", qvradiopel::EnvironmentValue("HOME"));
     if (instanceChecker->IsAnotherRunning())
     {
         debug("another instance is already running; this one ends");
@@ -144,7 +145,8 @@ void TarnmoorApp::startDemoTimer()
     timer->Bind(wxEVT_TIMER, [this, timer](wxTimerEvent&) {
         const wxString path = qvradiopel::EnvironmentValue("TARNMOOR_SCREENSHOT");
         if (frame && !path.empty())
-            debug((SaveScreenshot(frame, path) ? "screenshot saved to " : "cannot save ") + qvradiopel::ShownPath(path));
+            debug((SaveScreenshot(frame, path) ? "screenshot saved to " : "cannot save ") +
+                  qvradiopel::ShownPath(path));
         if (frame)
             frame->CloseOnRequest();
         timer->Stop();

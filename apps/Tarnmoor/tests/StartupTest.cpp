@@ -52,8 +52,8 @@ ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSe
     const std::string command =
         "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
         "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
-        quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" + quoted(fixtures + "/config") +
-        " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " + environmentSettings + " timeout -k 5 30 " +
+        quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
+        quoted(fixtures + "/config") + " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " + environmentSettings + " timeout -k 5 30 " +
         environment("TARNMOOR_BINARY") + " " + arguments + " </dev/null >" + quoted(output) + " 2>&1";
     ProgramRun run{-1, ""};
     const int status = std::system(command.c_str());
@@ -199,7 +199,8 @@ TEST(Startup, FoldersOfAnyNameAreFoundInEveryLocale)
 TEST(Startup, AMissingWorkstationFileIsNamedOnce)
 {
     const std::string home = freshHome();
-    const ProgramRun run = runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 VANTRY_CONFIG_PATH=" + quoted(home + "/config"), "");
+    const ProgramRun run =
+        runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 VANTRY_CONFIG_PATH=" + quoted(home + "/config"), "");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("TarnmoorFrame >>>>>> no workstation name: cannot read " + home +
                               "/config/../workstations.xml: No such file or directory\n"),

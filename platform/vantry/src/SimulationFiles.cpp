@@ -19,7 +19,6 @@
 #include "qvradiopel/regular_file.h"
 
 #include <climits>
-#include <cstring>
 #include <string>
 
 namespace
@@ -140,8 +139,8 @@ void complain(const wxString& origin, size_t lineNumber, const wxString& line, c
                                      lineNumber, EchoedLine(line)));
 }
 
-// Whether a line that could not be read was meant as a device line: its first word, after blanks
-// and a stray byte order mark, is "device".
+// Whether a refused line was meant as a device line: its first word, after blanks and a stray
+// byte order mark, is "device".
 bool wasDeviceLine(const std::string& bytes)
 {
     size_t start = bytes.find_first_not_of(" \t");
@@ -150,8 +149,9 @@ bool wasDeviceLine(const std::string& bytes)
     if (bytes.compare(start, 3, "\xEF\xBB\xBF") == 0)
         start += 3;
     const std::string keyword = "device";
+    const size_t after = start + keyword.size();
     return bytes.compare(start, keyword.size(), keyword) == 0 &&
-           (start + keyword.size() == bytes.size() || std::strchr(" \t#", bytes[start + keyword.size()]));
+           (after == bytes.size() || std::string(" \t#").find(bytes[after]) != std::string::npos);
 }
 
 // The seed file's lines. A slot line belongs to the device of the last device line; after a device

@@ -44,7 +44,8 @@ std::vector<SimulationLine> SplitSimulationLines(const std::string& bytes, const
             lines.push_back(SimulationLine{number, std::move(decoded), std::string(), false});
             continue;
         }
-        vantryDebug(wxString::Format("%s:%zu: %s: %s", qvradiopel::ShownPath(origin), number, reason, EchoedLine(line)));
+        vantryDebug(
+            wxString::Format("%s:%zu: %s: %s", qvradiopel::ShownPath(origin), number, reason, EchoedLine(line)));
         lines.push_back(SimulationLine{number, wxString(), std::move(line), true});
     }
     return lines;
