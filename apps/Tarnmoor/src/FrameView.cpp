@@ -1,7 +1,13 @@
 #include "FrameView.h"
 
+#include "qvradiopel/file_path.h"
+#include "qvradiopel/regular_file.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <string>
 
 namespace
 {
@@ -140,11 +146,16 @@ void FrameView::BlankRowsWithoutPlatform(const tarnmoor::NetworkPagePlan& plan)
 bool FrameView::ShowStudioPicture(const wxString& path)
 {
     wxBitmap picture;
-    if (!path.empty())
+    std::string bytes;
+    std::string error;
+    // Only a regular file of a sane size, named by the path's own bytes: a picture path that names
+    // a pipe or a device must not hold the window up.
+    if (!path.empty() && qvradiopel::ReadRegularFile(qvradiopel::PathBytes(path), bytes, error))
     {
         wxLogNull quiet;
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
         wxImage image;
-        if (image.LoadFile(path, wxBITMAP_TYPE_JPEG))
+        if (image.LoadFile(stream, wxBITMAP_TYPE_JPEG))
             picture = wxBitmap(image);
     }
     window.studioPicture->SetBitmap(picture);

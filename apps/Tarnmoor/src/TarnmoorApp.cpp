@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 #include "TarnmoorFrame.h"
 
+#include "qvradiopel/file_path.h"
 #include "vantry/VantryClient.h"
 
 #include <wx/msgdlg.h>
@@ -56,8 +57,14 @@ bool TarnmoorApp::OnInit()
     if (!wxApp::OnInit())
         return false;
 
-    // 2. One studio program per user session.
-    instanceChecker = std::make_unique<wxSingleInstanceChecker>("Tarnmoor");
+    // Whatever the toolkit opens by name takes the path's bytes as they were given.
+    wxConvFileName = &qvradiopel::PathConversion();
+
+    // 2. One studio program per user session. The lock lives in the home folder, whose name is
+    // read byte for byte here: the toolkit would read it through the locale, which drops a
+    // folder with an accent (under LANG=C) and locks elsewhere.
+    instanceChecker =
+        std::make_unique<wxSingleInstanceChecker>("Tarnmoor", qvradiopel::EnvironmentValue("HOME"));
     if (instanceChecker->IsAnotherRunning())
     {
         debug("another instance is already running; this one ends");
@@ -131,15 +138,15 @@ int TarnmoorApp::FilterEvent(wxEvent& event)
 // the window to TARNMOOR_SCREENSHOT=<file.png> when that is set.
 void TarnmoorApp::startDemoTimer()
 {
-    wxString secondsText;
     long seconds = 0;
-    if (!wxGetEnv("TARNMOOR_RUN_SECONDS", &secondsText) || !secondsText.ToLong(&seconds) || seconds <= 0)
+    if (!qvradiopel::EnvironmentValue("TARNMOOR_RUN_SECONDS").ToLong(&seconds) || seconds <= 0)
         return;
     auto* timer = new wxTimer();
     timer->Bind(wxEVT_TIMER, [this, timer](wxTimerEvent&) {
-        wxString path;
-        if (frame && wxGetEnv("TARNMOOR_SCREENSHOT", &path) && !path.empty())
-            debug(SaveScreenshot(frame, path) ? "screenshot saved to " + path : "cannot save " + path);
+        const wxString path = qvradiopel::EnvironmentValue("TARNMOOR_SCREENSHOT");
+        if (frame && !path.empty())
+            debug((SaveScreenshot(frame, path) ? "screenshot saved to " : "cannot save ") +
+                  qvradiopel::ShownPath(path));
         if (frame)
             frame->CloseOnRequest();
         timer->Stop();

@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -81,6 +83,11 @@ void FrameTest::SetUp()
     chains.SetLocalFolder("");
     ASSERT_TRUE(chains.LoadFromText("<txchain/>"));
 
+    ConnectClient();
+}
+
+void FrameTest::ConnectClient()
+{
     ResetClient();
     client = GetClient();
     ASSERT_NE(client, nullptr);
@@ -91,6 +98,13 @@ void FrameTest::SetUp()
         SeedSwitch(sw, 28);
     control->SeedSlot(DEVICE, 3000 + ME, "1,3");
     ASSERT_NE(client->Connect(true, nullptr, 0, false) & VantryClient::CONNECTED_AS_CLIENT, 0u);
+}
+
+void FrameTest::UseRootFolder(const std::string& root)
+{
+    // Byte for byte: the toolkit would set it through the locale.
+    setenv("VANTRY_ROOT_PATH", root.c_str(), 1);
+    ConnectClient();
 }
 
 void FrameTest::TearDown()

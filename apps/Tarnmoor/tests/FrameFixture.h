@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 class FrameTest : public ::testing::Test
 {
 protected:
@@ -23,6 +25,10 @@ protected:
     // Seeds the slots the control system starts from; tests may add their own before StartFrame.
     void SeedSwitch(int number, int source, int status = 0, int offering = 0, int requesting = 0,
                     int sustaining = 0, const wxString& comparison = "");
+    // The control system's client as the program finds it, made afresh with the slots above.
+    void ConnectClient();
+    // The root folder (of the studio pictures) named by these bytes, for a window started after.
+    void UseRootFolder(const std::string& root);
     // Creates, shows and settles the window (the first polls are answered).
     void StartFrame(bool resizedLayout = false);
     // Handles everything posted until nothing is left.

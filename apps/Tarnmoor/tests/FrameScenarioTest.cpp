@@ -5,8 +5,14 @@
 #include "MessageSink.h"
 #include "Screenshot.h"
 
+#include "kelm_temporary_site.h"
+#include "qvradiopel/file_path.h"
+#include "special_files.h"
+
 #include <wx/app.h>
 #include <wx/menu.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -388,6 +394,34 @@ TEST_F(FrameScenario, PicturePageAfterInactivityAndBackWhenAnActionNeedsTheOpera
     frame->GetEventHandler()->ProcessEvent(inactivity);
     Settle();
     EXPECT_EQ(frame->mainSwitcher->GetSelection(), 0);  // not while not idle
+}
+
+// The studio picture is found below a root folder whose name holds a byte that is no UTF-8.
+TEST_F(FrameScenario, StudioPictureBelowARootOfAnyName)
+{
+    const kelm_temporary_site::TemporaryFolder folder("tarnmoor_pictures");
+    const std::filesystem::path root = folder.path() / "r\xFF" "dio";
+    std::filesystem::create_directories(root / "panels");
+    std::filesystem::copy_file(qvradiopel::PathBytes(pictureRoot) + "/panels/qvradiopel_01.jpg",
+                               root / "panels/qvradiopel_01.jpg");
+    UseRootFolder(root.string());
+    StartFrame();
+    EXPECT_TRUE(frame->IsPictureLoaded());
+}
+
+// A picture path that names a pipe nobody writes is not opened: the window shows no picture and
+// goes on at once.
+TEST_F(FrameScenario, AStudioPictureThatIsAPipeIsNotWaitedOn)
+{
+    const kelm_temporary_site::TemporaryFolder folder("tarnmoor_pictures");
+    std::filesystem::create_directories(folder.path() / "panels");
+    const std::string pipe = (folder.path() / "panels/qvradiopel_01.jpg").string();
+    ASSERT_TRUE(qvradiopel_testing::MakeFifo(pipe));
+    UseRootFolder(folder.string());
+    const qvradiopel_testing::FifoWatchdog watchdog(pipe, std::chrono::seconds(2));
+    StartFrame();
+    EXPECT_FALSE(watchdog.Fired()) << "the window waited for a writer";
+    EXPECT_FALSE(frame->IsPictureLoaded());
 }
 
 TEST_F(FrameScenario, AboutAndQuitFromTheMenu)

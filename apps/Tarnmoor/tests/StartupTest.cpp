@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foreign_names.h"
+#include "qvradiopel/file_path.h"
 #include "special_files.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -29,6 +32,15 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// A word for the shell, whatever bytes it holds.
+std::string quoted(const std::string& word)
+{
+    std::string result = "'";
+    for (const char c : word)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
 // Runs the program with the given extra environment and arguments, at most 30 s (then it is
 // killed). Its output goes to a file, not a pipe: a helper process the toolkit may leave behind
 // could hold a pipe open and keep the test reading for ever. Nothing the window tests put into
@@ -40,9 +52,9 @@ ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSe
     const std::string command =
         "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
         "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
-        home + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" + fixtures +
-        "/config QVRADIOPEL_PUBLISHED=" + fixtures + "/config " + environmentSettings + " timeout -k 5 30 " +
-        environment("TARNMOOR_BINARY") + " " + arguments + " </dev/null >" + output + " 2>&1";
+        quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
+        quoted(fixtures + "/config") + " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " + environmentSettings + " timeout -k 5 30 " +
+        environment("TARNMOOR_BINARY") + " " + arguments + " </dev/null >" + quoted(output) + " 2>&1";
     ProgramRun run{-1, ""};
     const int status = std::system(command.c_str());
     if (status == -1)
@@ -133,6 +145,67 @@ TEST(Startup, SimulationFilesThatCannotBeReadAreNamedAndTheRunGoesOn)
                   std::string::npos)
             << run.output;
     }
+}
+
+// A person's folders with accents, Japanese or a byte that is no UTF-8, under LANG=C as under
+// LANG=C.UTF-8: the home folder (the single-instance lock), the model and configuration folders,
+// the seed file and the screenshot are all found where they were named, and a message names a
+// file readably.
+TEST(Startup, FoldersOfAnyNameAreFoundInEveryLocale)
+{
+    namespace fs = std::filesystem;
+    const fs::path fixtures = environment("TARNMOOR_FIXTURES");
+    for (const std::string& locale : qvradiopel_testing::StartLocales())
+    {
+        for (const std::string& name : qvradiopel_testing::ForeignFolderNames())
+        {
+            SCOPED_TRACE(locale + ": " + name);
+            const fs::path home = fs::path(freshHome()) / name;
+            fs::create_directories(home / "site");
+            fs::copy(fixtures, home / "site", fs::copy_options::recursive);
+            const fs::path seed = home / "seed.txt";
+            std::FILE* file = std::fopen(seed.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fputs("bogus\n", file);
+            std::fclose(file);
+            const fs::path screenshot = home / "started.png";
+            const std::string settings = "LC_ALL=" + locale +
+                                         " VANTRY_CONFIG_PATH=" + quoted((home / "site/config").string()) +
+                                         " QVRADIOPEL_PUBLISHED=" + quoted((home / "site/config").string()) +
+                                         " VANTRY_SEED_FILE=" + quoted(seed.string()) +
+                                         " TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot.string());
+
+            const ProgramRun run = runTarnmoor(home.string(), settings, "");
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            const auto shown = [](const fs::path& path) { return qvradiopel::ShownBytes(path.string()).utf8_string(); };
+            for (const std::string& line :
+                 {"VantryClient >>>>>> " + shown(seed) + ":1: line not understood and ignored: bogus\n",
+                  "TarnmoorApp >>>>>> screenshot saved to " + shown(screenshot) + "\n"})
+                EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+            EXPECT_EQ(run.output.find("cannot read"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("no workstation name"), std::string::npos) << run.output;
+            EXPECT_TRUE(fs::is_regular_file(screenshot));
+
+            wxSingleInstanceChecker first;
+            ASSERT_TRUE(first.Create("Tarnmoor", qvradiopel::PathFromBytes(home.string())));
+            const ProgramRun second = runTarnmoor(home.string(), settings, "");
+            ExpectCleanFailure(second);
+            EXPECT_NE(second.output.find("another instance is already running"), std::string::npos) << second.output;
+        }
+    }
+}
+
+// The workstation-name line carries the window's name once.
+TEST(Startup, AMissingWorkstationFileIsNamedOnce)
+{
+    const std::string home = freshHome();
+    const ProgramRun run =
+        runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 VANTRY_CONFIG_PATH=" + quoted(home + "/config"), "");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("TarnmoorFrame >>>>>> no workstation name: cannot read " + home +
+                              "/config/../workstations.xml: No such file or directory\n"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST(Startup, SecondInstanceEndsWithoutAWindow)

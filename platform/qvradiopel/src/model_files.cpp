@@ -1,28 +1,21 @@
 #include "model_files.h"
 
+#include "qvradiopel/file_path.h"
 #include "qvradiopel/regular_file.h"
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/utils.h>
 #include <wx/xml/xml.h>
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace qvradiopel {
 
-namespace {
-wxString environment(const char* name)
-{
-    wxString value;
-    return wxGetEnv(name, &value) ? value : wxString();
-}
-}  // namespace
-
-wxString DefaultPublishedFolder() { return environment("QVRADIOPEL_PUBLISHED"); }
-wxString DefaultLocalFolder() { return environment("QVRADIOPEL_LOCAL"); }
+wxString DefaultPublishedFolder() { return EnvironmentValue("QVRADIOPEL_PUBLISHED"); }
+wxString DefaultLocalFolder() { return EnvironmentValue("QVRADIOPEL_LOCAL"); }
 
 wxString ReadPath(const wxString& localFolder, const wxString& publishedFolder, const wxString& fileName)
 {
@@ -40,21 +33,31 @@ bool CopyPublishedFile(const wxString& publishedFolder, const wxString& localFol
         // Nothing to download from or to: the program reads the published file directly.
         return false;
     }
-    const wxString source = wxFileName(publishedFolder, fileName).GetFullPath();
-    const wxString target = wxFileName(localFolder, fileName).GetFullPath();
-    if (!wxFileName::FileExists(source)) {
-        Report(messages, wxString::Format("qvradiopellib:: download: %s does not exist", source));
+    // The file system is given the paths' own bytes, whatever the locale.
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(PathBytes(publishedFolder)) / PathBytes(fileName);
+    const fs::path folder = PathBytes(localFolder);
+    const fs::path target = folder / PathBytes(fileName);
+    const fs::path partial = target.string() + ".part";
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) {
+        Report(messages, wxString::Format("qvradiopellib:: download: %s does not exist",
+                                          ShownBytes(source.string())));
         return false;
     }
-    if (!wxFileName::DirExists(localFolder) && !wxFileName::Mkdir(localFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-        Report(messages, wxString::Format("qvradiopellib:: download: cannot create %s", localFolder));
+    if (!fs::is_directory(folder, error) && !fs::create_directories(folder, error)) {
+        Report(messages, wxString::Format("qvradiopellib:: download: cannot create %s", ShownPath(localFolder)));
         return false;
     }
-    const wxString partial = target + ".part";
-    wxLogNull quiet;
-    if (!wxCopyFile(source, partial, true) || !wxRenameFile(partial, target, true)) {
-        wxRemoveFile(partial);
-        Report(messages, wxString::Format("qvradiopellib:: download: cannot copy %s to %s", source, target));
+    bool copied = fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
+    if (copied) {
+        fs::rename(partial, target, error);
+        copied = !error;
+    }
+    if (!copied) {
+        fs::remove(partial, error);
+        Report(messages, wxString::Format("qvradiopellib:: download: cannot copy %s to %s",
+                                          ShownBytes(source.string()), ShownBytes(target.string())));
         return false;
     }
     return true;
@@ -64,14 +67,14 @@ bool LoadXmlFile(const wxString& path, const wxString& what, wxXmlDocument& doc,
 {
     std::string bytes;
     std::string error;
-    if (!ReadRegularFile(std::string(path.fn_str()), bytes, error)) {
-        Report(messages, wxString::Format("qvradiopellib:: cannot read %s file %s: %s", what, path, error));
+    if (!ReadRegularFile(PathBytes(path), bytes, error)) {
+        Report(messages, wxString::Format("qvradiopellib:: cannot read %s file %s: %s", what, ShownPath(path), error));
         return false;
     }
     wxLogNull quiet;
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     if (!doc.Load(stream)) {
-        Report(messages, wxString::Format("qvradiopellib:: %s is not well-formed XML", path));
+        Report(messages, wxString::Format("qvradiopellib:: %s is not well-formed XML", ShownPath(path)));
         return false;
     }
     return true;

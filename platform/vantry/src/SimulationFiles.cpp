@@ -1,5 +1,6 @@
-// Reading the simulated control system's seed and script files. Both are line based; '#' starts a
-// comment; texts are written in double quotes with \" and \\ as escapes.
+// Reading the simulated control system's seed and script files. Both are line based (LF, CR LF or
+// CR, see SimulationLines.h); '#' starts a comment; texts are written in double quotes with \" and
+// \\ as escapes.
 //
 // Seed file:
 //   device <d>                                   following slot lines belong to device d (28)
@@ -13,9 +14,9 @@
 #include "vantry/SimulatedControlSystem.h"
 
 #include "SimulatedSwitching.h"
+#include "SimulationLines.h"
+#include "qvradiopel/file_path.h"
 #include "qvradiopel/regular_file.h"
-
-#include <wx/tokenzr.h>
 
 #include <climits>
 #include <string>
@@ -28,23 +29,24 @@ constexpr unsigned DEFAULT_DEVICE = 28;
 // Splits one line into words; a double-quoted word keeps its blanks. False on an open quote.
 bool splitWords(const wxString& line, std::vector<wxString>& words, std::vector<bool>& quoted)
 {
+    const auto isBlank = [](wxUniChar c) { return c == ' ' || c == '\t' || c == '\r'; };
     words.clear();
     quoted.clear();
     size_t i = 0;
     while (i < line.length())
     {
         const wxUniChar c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r')
+        if (isBlank(c))
         {
             ++i;
             continue;
         }
         if (c == '#')
             break;
-        wxString word;
         if (c == '"')
         {
             ++i;
+            wxString word;
             bool closed = false;
             while (i < line.length())
             {
@@ -64,9 +66,11 @@ bool splitWords(const wxString& line, std::vector<wxString>& words, std::vector<
             quoted.push_back(true);
             continue;
         }
-        while (i < line.length() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-            word += line[i++];
-        words.push_back(word);
+        // Taken whole, not character by character: a junk line may be megabytes long.
+        const size_t start = i;
+        while (i < line.length() && !isBlank(line[i]))
+            ++i;
+        words.push_back(line.Mid(start, i - start));
         quoted.push_back(false);
     }
     return true;
@@ -114,139 +118,115 @@ constexpr long long HIGHEST_UNSIGNED = UINT_MAX;
 constexpr long long LOWEST_TIME = 0;
 constexpr long long HIGHEST_TIME = LONG_MAX;
 
-// A line's bytes as they can be shown: printable ASCII as it is, every other byte as \xNN.
-wxString shownBytes(const std::string& bytes)
+// The file's bytes; false, with a line naming the file, when it cannot be read: only a regular
+// file of a sane size is (see regular_file.h).
+bool readFile(const wxString& path, std::string& bytes)
 {
-    wxString shown;
-    for (const unsigned char c : bytes)
-    {
-        if (c >= 0x20 && c < 0x7f)
-            shown += static_cast<char>(c);
-        else
-            shown += wxString::Format("\\x%02X", static_cast<unsigned>(c));
-    }
-    return shown;
-}
-
-// The file as text, decoded line by line: a line that is not UTF-8 is reported and read as an
-// empty line (the lines after it keep their numbers), and the rest of the file is read as usual.
-// False, with a line naming the file, when it cannot be read: only a regular file of a sane size
-// is (see regular_file.h); badLines tells how many lines were not UTF-8.
-bool readFile(const wxString& path, wxString& text, size_t& badLines)
-{
-    text.clear();
-    badLines = 0;
-    std::string bytes;
     std::string error;
-    if (!qvradiopel::ReadRegularFile(std::string(path.fn_str()), bytes, error))
-    {
-        vantryDebug(wxString::Format("cannot read \"%s\": %s", path, error));
-        return false;
-    }
-    size_t lineNumber = 0;
-    for (size_t start = 0; start <= bytes.size();)
-    {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string line = bytes.substr(start, end - start);
-        ++lineNumber;
-        const wxString decoded = wxString::FromUTF8(line.data(), line.size());
-        if (!line.empty() && decoded.empty())
-        {
-            vantryDebug(wxString::Format("%s:%zu: line not UTF-8 and ignored: %s", path, lineNumber,
-                                         shownBytes(line)));
-            ++badLines;
-        }
-        else
-            text += decoded;
-        if (end < bytes.size())
-            text += '\n';
-        start = end + 1;
-    }
-    return true;
+    if (qvradiopel::ReadRegularFile(qvradiopel::PathBytes(path), bytes, error))
+        return true;
+    vantryDebug(wxString::Format("cannot read \"%s\": %s", qvradiopel::ShownPath(path), error));
+    return false;
 }
 
 void complain(const wxString& origin, size_t lineNumber, const wxString& line, const LineNumbers& numbers)
 {
     if (!numbers.OutOfRange().empty())
-        vantryDebug(wxString::Format("%s:%zu: %s; line ignored: %s", origin, lineNumber, numbers.OutOfRange(), line));
+        vantryDebug(wxString::Format("%s:%zu: %s; line ignored: %s", qvradiopel::ShownPath(origin), lineNumber,
+                                     numbers.OutOfRange(), EchoedLine(line)));
     else
-        vantryDebug(wxString::Format("%s:%zu: line not understood and ignored: %s", origin, lineNumber, line));
+        vantryDebug(wxString::Format("%s:%zu: line not understood and ignored: %s", qvradiopel::ShownPath(origin),
+                                     lineNumber, EchoedLine(line)));
 }
 
-}  // namespace
-
-bool SimulatedControlSystem::LoadSeedFile(const wxString& path)
+// Whether a refused line was meant as a device line: its first word, after blanks and a stray
+// byte order mark, is "device".
+bool wasDeviceLine(const std::string& bytes)
 {
-    wxString text;
-    size_t badLines = 0;
-    return readFile(path, text, badLines) && LoadSeedText(text, path) && badLines == 0;
+    size_t start = bytes.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return false;
+    if (bytes.compare(start, 3, "\xEF\xBB\xBF") == 0)
+        start += 3;
+    const std::string keyword = "device";
+    const size_t after = start + keyword.size();
+    return bytes.compare(start, keyword.size(), keyword) == 0 &&
+           (after == bytes.size() || std::string(" \t#").find(bytes[after]) != std::string::npos);
 }
 
-bool SimulatedControlSystem::LoadScriptFile(const wxString& path)
-{
-    wxString text;
-    size_t badLines = 0;
-    return readFile(path, text, badLines) && LoadScriptText(text, path) && badLines == 0;
-}
-
-bool SimulatedControlSystem::LoadSeedText(const wxString& text, const wxString& origin)
+// The seed file's lines. A slot line belongs to the device of the last device line; after a device
+// line that was refused, the slot lines that follow belong to no known device and are refused
+// too, until the next good device line.
+bool loadSeedLines(SimulatedControlSystem& system, const std::vector<SimulationLine>& lines, const wxString& origin)
 {
     bool allUnderstood = true;
     unsigned device = DEFAULT_DEVICE;
+    size_t refusedDeviceLine = 0;  // 0: the device is known
     std::vector<wxString> w;
     std::vector<bool> quoted;
-    size_t lineNumber = 0;
-    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-    while (lines.HasMoreTokens())
+    for (const SimulationLine& line : lines)
     {
-        const wxString line = lines.GetNextToken();
-        ++lineNumber;
         LineNumbers numbers;
-        if (!splitWords(line, w, quoted))
-        {
-            complain(origin, lineNumber, line, numbers);
-            allUnderstood = false;
-            continue;
-        }
         long long a = 0, b = 0, c = 0;
-        if (w.empty())
+        const bool parsed = !line.refused && splitWords(line.text, w, quoted);
+        if (parsed && w.empty())
             continue;
-        if (w.size() == 2 && w[0] == "device" && numbers.Read(w[1], "device", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a))
-            device = static_cast<unsigned>(a);
-        else if (w.size() == 3 && w[0] == "slot" &&
-                 numbers.Read(w[1], "slot", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a) && quoted[2])
-            SeedSlot(device, static_cast<unsigned>(a), w[2]);
-        else if (w.size() == 6 && w[0] == "studio" &&
-                 numbers.Read(w[1], "studio", 0, SimulatedSwitching::HIGHEST_WORKSTATION, a) && w[2] == "switch" &&
-                 numbers.Read(w[3], "switch", SimulatedSwitching::FIRST_SWITCH,
-                              SimulatedSwitching::LAST_SWITCH, b) && w[4] == "source" &&
-                 numbers.Read(w[5], "source", INT_MIN, INT_MAX, c))
-            SetStudioSource(static_cast<int>(a), static_cast<unsigned>(b), static_cast<int>(c));
-        else
+        if (parsed && w.size() == 2 && w[0] == "device" &&
+            numbers.Read(w[1], "device", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a))
         {
-            complain(origin, lineNumber, line, numbers);
-            allUnderstood = false;
+            device = static_cast<unsigned>(a);
+            refusedDeviceLine = 0;
+            continue;
         }
+        if (parsed && w.size() == 3 && w[0] == "slot" &&
+            numbers.Read(w[1], "slot", LOWEST_UNSIGNED, HIGHEST_UNSIGNED, a) && quoted[2])
+        {
+            if (refusedDeviceLine == 0)
+                system.SeedSlot(device, static_cast<unsigned>(a), w[2]);
+            else
+            {
+                vantryDebug(wxString::Format("%s:%zu: the device line %zu before it was refused; line ignored: %s",
+                                             qvradiopel::ShownPath(origin), line.number, refusedDeviceLine,
+                                             EchoedLine(line.text)));
+                allUnderstood = false;
+            }
+            continue;
+        }
+        if (parsed && w.size() == 6 && w[0] == "studio" &&
+            numbers.Read(w[1], "studio", 0, SimulatedSwitching::HIGHEST_WORKSTATION, a) && w[2] == "switch" &&
+            numbers.Read(w[3], "switch", SimulatedSwitching::FIRST_SWITCH, SimulatedSwitching::LAST_SWITCH, b) &&
+            w[4] == "source" && numbers.Read(w[5], "source", INT_MIN, INT_MAX, c))
+        {
+            system.SetStudioSource(static_cast<int>(a), static_cast<unsigned>(b), static_cast<int>(c));
+            continue;
+        }
+        // Refused: a line that could not be read was reported when it was read.
+        if (!line.refused)
+            complain(origin, line.number, line.text, numbers);
+        allUnderstood = false;
+        if (wasDeviceLine(line.refused ? line.bytes : line.text.utf8_string()))
+            refusedDeviceLine = line.number;
     }
     return allUnderstood;
 }
 
-bool SimulatedControlSystem::LoadScriptText(const wxString& text, const wxString& origin)
+// The script file's lines; each names its own device.
+bool loadScriptLines(SimulatedControlSystem& system, const std::vector<SimulationLine>& lines,
+                     const wxString& origin)
 {
     bool allUnderstood = true;
     std::vector<wxString> w;
     std::vector<bool> quoted;
-    size_t lineNumber = 0;
-    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-    while (lines.HasMoreTokens())
+    for (const SimulationLine& line : lines)
     {
-        const wxString line = lines.GetNextToken();
-        ++lineNumber;
         LineNumbers numbers;
         long long at = 0;
-        if (!splitWords(line, w, quoted))
+        if (line.refused)
+        {
+            allUnderstood = false;
+            continue;
+        }
+        if (!splitWords(line.text, w, quoted))
             w = {"?"};
         if (w.empty())
             continue;
@@ -266,20 +246,46 @@ bool SimulatedControlSystem::LoadScriptText(const wxString& text, const wxString
         {
             const wxString value = w[next + 2];
             const unsigned toSlot = static_cast<unsigned>(slot);
-            ScheduleAt(atMs, [this, onDevice, toSlot, value] { InjectRevertive(onDevice, toSlot, value); });
+            system.ScheduleAt(atMs, [&system, onDevice, toSlot, value] {
+                system.InjectRevertive(onDevice, toSlot, value);
+            });
         }
         else if (understood && w[2] == "command" && w.size() == next + 1 && quoted[next])
         {
             const wxString value = w[next];
-            ScheduleAt(atMs, [this, onDevice, value] { InjectCommand(onDevice, value); });
+            system.ScheduleAt(atMs, [&system, onDevice, value] { system.InjectCommand(onDevice, value); });
         }
         else if (understood && w[2] == "closedown" && w.size() == 3)
-            ScheduleAt(atMs, [this] { InjectClosedown(); });
+            system.ScheduleAt(atMs, [&system] { system.InjectClosedown(); });
         else
         {
-            complain(origin, lineNumber, line, numbers);
+            complain(origin, line.number, line.text, numbers);
             allUnderstood = false;
         }
     }
     return allUnderstood;
+}
+
+}  // namespace
+
+bool SimulatedControlSystem::LoadSeedFile(const wxString& path)
+{
+    std::string bytes;
+    return readFile(path, bytes) && loadSeedLines(*this, SplitSimulationLines(bytes, path), path);
+}
+
+bool SimulatedControlSystem::LoadScriptFile(const wxString& path)
+{
+    std::string bytes;
+    return readFile(path, bytes) && loadScriptLines(*this, SplitSimulationLines(bytes, path), path);
+}
+
+bool SimulatedControlSystem::LoadSeedText(const wxString& text, const wxString& origin)
+{
+    return loadSeedLines(*this, SplitSimulationLines(text.utf8_string(), origin), origin);
+}
+
+bool SimulatedControlSystem::LoadScriptText(const wxString& text, const wxString& origin)
+{
+    return loadScriptLines(*this, SplitSimulationLines(text.utf8_string(), origin), origin);
 }

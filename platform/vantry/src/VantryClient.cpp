@@ -1,6 +1,7 @@
 #include "vantry/VantryClient.h"
 
 #include "SimulatedSwitching.h"
+#include "qvradiopel/file_path.h"
 
 #include <climits>
 #include <memory>
@@ -12,13 +13,14 @@ namespace
 // instead, never cut down to another number.
 int intFromEnvironment(const char* name, int fallback, long lowest = INT_MIN, long highest = INT_MAX)
 {
-    wxString value;
+    const wxString value = qvradiopel::EnvironmentValue(name);
     long long number = 0;
-    if (!wxGetEnv(name, &value) || value.empty())
+    if (value.empty())
         return fallback;
     if (!value.ToLongLong(&number))
     {
-        vantryDebug(wxString::Format("%s=\"%s\" is not a number; using %d", name, value, fallback));
+        vantryDebug(wxString::Format("%s=\"%s\" is not a number; using %d", name, qvradiopel::ShownPath(value),
+                                     fallback));
         return fallback;
     }
     if (number < lowest || number > highest)
@@ -30,10 +32,11 @@ int intFromEnvironment(const char* name, int fallback, long lowest = INT_MIN, lo
     return static_cast<int>(number);
 }
 
+// Paths come byte for byte, whatever the locale; an empty variable counts as unset.
 wxString textFromEnvironment(const char* name, const wxString& fallback)
 {
-    wxString value;
-    return wxGetEnv(name, &value) && !value.empty() ? value : fallback;
+    const wxString value = qvradiopel::EnvironmentValue(name);
+    return value.empty() ? fallback : value;
 }
 
 std::unique_ptr<VantryClient>& clientSingleton()
@@ -63,7 +66,7 @@ VantrySettings VantrySettings::FromEnvironment()
     else if (failure == "connect")
         settings.failure = Failure::CONNECT;
     else if (!failure.empty())
-        vantryDebug(wxString::Format("VANTRY_FAIL=\"%s\" is unknown and ignored", failure));
+        vantryDebug(wxString::Format("VANTRY_FAIL=\"%s\" is unknown and ignored", qvradiopel::ShownPath(failure)));
     return settings;
 }
 

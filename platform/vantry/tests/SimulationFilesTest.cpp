@@ -2,11 +2,36 @@
 
 #include "RecordingHandler.h"
 #include "kelm_temporary_site.h"
+#include "qvradiopel/file_path.h"
+#include "qvradiopel/regular_file.h"
 #include "special_files.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace
+{
+
+std::string sampleFile(const std::string& name)
+{
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(qvradiopel::ReadRegularFile(std::string(TARNMOOR_SAMPLE_SITE) + "/vantry/" + name, bytes, error))
+        << error;
+    return bytes;
+}
+
+// The text with every LF replaced by the given line end.
+std::string withLineEnds(const std::string& text, const std::string& end)
+{
+    std::string converted;
+    for (const char c : text)
+        converted += c == '\n' ? end : std::string(1, c);
+    return converted;
+}
+
+}  // namespace
 
 TEST(SimulationFiles, SeedSetsSlotsPerDeviceAndStudioSources)
 {
@@ -160,8 +185,11 @@ TEST(SimulationFiles, NumbersOutOfRangeAreRefusedWithTheirLine)
                              "seed:9: source -2147483649 is out of range",
                              "seed:10: slot 99999999999999999999999 is out of range"})
         EXPECT_NE(reported.find(line), std::string::npos) << line << "\n" << reported;
+    EXPECT_NE(reported.find("seed:4: the device line 3 before it was refused; line ignored: slot 5 \"Y\"\n"),
+              std::string::npos)
+        << reported;
     EXPECT_EQ(system.GetSlot(28, 2), "");
-    EXPECT_EQ(system.GetSlot(30, 5), "Y") << "the device line out of range changed nothing";
+    EXPECT_EQ(system.GetSlot(30, 5), "") << "a slot line under a refused device line is written nowhere";
     EXPECT_EQ(system.GetSlot(28, 5), "");
     EXPECT_EQ(system.GetStudioSource(7, 11), 0);
     EXPECT_EQ(system.GetStudioSource(7, 12), 0);
@@ -187,4 +215,125 @@ TEST(SimulationFiles, NumbersOutOfRangeAreRefusedWithTheirLine)
     EXPECT_EQ(system.GetSlot(28, 6), "");
     EXPECT_EQ(system.GetSlot(28, 2), "");
     EXPECT_EQ(system.GetSlot(28, 7), "kept");
+}
+
+// The sample site's files as an editor on any system may save them: with LF, CR LF or CR line
+// ends, and with a byte order mark in front. Each loads whole and says nothing.
+TEST(SimulationFiles, SampleFilesLoadWithAnyLineEndAndAByteOrderMark)
+{
+    const kelm_temporary_site::TemporaryFolder folder("vantry_files");
+    const std::string seed = sampleFile("seed.txt");
+    const std::string script = sampleFile("demo-script.txt");
+    for (const std::string bom : {"", "\xEF\xBB\xBF"})
+    {
+        for (const std::string end : {"\n", "\r\n", "\r"})
+        {
+            SCOPED_TRACE((bom.empty() ? "" : "byte order mark, ") + qvradiopel::ShownBytes(end).utf8_string());
+            SimulatedControlSystem system;
+            ::testing::internal::CaptureStderr();
+            EXPECT_TRUE(system.LoadSeedFile(folder.write("seed.txt", bom + withLineEnds(seed, end)).string()));
+            EXPECT_TRUE(
+                system.LoadScriptFile(folder.write("script.txt", bom + withLineEnds(script, end)).string()));
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(system.GetSlot(28, 110), "27") << "the first slot line";
+            EXPECT_EQ(system.GetSlot(28, 2103), "4321");
+            EXPECT_EQ(system.GetStudioSource(9, 52), 29) << "the last line";
+            system.AdvanceBy(14000);
+            EXPECT_EQ(system.GetSlot(28, 316), "ALARM");
+        }
+    }
+}
+
+// A device line that is refused (out of range, not understood, not UTF-8, or behind a byte order
+// mark that does not start the file) leaves the slot lines after it without a device: each is
+// refused naming its line and the device line, until the next good device line. Studio lines
+// belong to no device and are kept.
+TEST(SimulationFiles, SlotLinesAfterARefusedDeviceLineAreIgnoredWithTheirLine)
+{
+    const kelm_temporary_site::TemporaryFolder folder("vantry_files");
+    const std::string seed = folder.write("seed.txt", "\xEF\xBB\xBF" "device 30\n"
+                                                      "slot 1 \"a\"\n"
+                                                      "device 4294967324\n"
+                                                      "slot 2 \"b\"\n"
+                                                      "studio 7 switch 11 source 17\n"
+                                                      "slot 3 \"c\"\n"
+                                                      "device thirty\n"
+                                                      "slot 4 \"d\"\n"
+                                                      "device 31 # caf\xe9\n"
+                                                      "slot 5 \"e\"\n"
+                                                      "\xEF\xBB\xBF" "device 32\n"
+                                                      "slot 6 \"f\"\n"
+                                                      "device 33\n"
+                                                      "slot 7 \"g\"\n")
+                                   .string();
+    SimulatedControlSystem system;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(system.LoadSeedFile(seed));
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    for (const char* line : {":4: the device line 3 before it was refused; line ignored: slot 2 \"b\"\n",
+                             ":6: the device line 3 before it was refused; line ignored: slot 3 \"c\"\n",
+                             ":8: the device line 7 before it was refused; line ignored: slot 4 \"d\"\n",
+                             ":10: the device line 9 before it was refused; line ignored: slot 5 \"e\"\n",
+                             ":12: the device line 11 before it was refused; line ignored: slot 6 \"f\"\n"})
+        EXPECT_NE(reported.find(seed + line), std::string::npos) << line << "\n" << reported;
+    EXPECT_EQ(system.GetSlot(30, 1), "a") << "the byte order mark that starts the file is skipped";
+    EXPECT_EQ(system.GetStudioSource(7, 11), 17);
+    EXPECT_EQ(system.GetSlot(33, 7), "g");
+    for (unsigned slot = 2; slot <= 7; ++slot)
+    {
+        EXPECT_EQ(system.GetSlot(28, slot), "") << "slot " << slot;
+        EXPECT_EQ(system.GetSlot(30, slot), "") << "slot " << slot;
+    }
+}
+
+// A NUL byte never reaches a slot, and the message shows the whole line with the NUL in it; a
+// refused line of megabytes is echoed with its first 200 characters and its length.
+TEST(SimulationFiles, RefusedLinesAreEchoedVisiblyAndBriefly)
+{
+    const char nulLine[] = "slot 11 \"A\0B\" # after";
+    const std::string nul(nulLine, sizeof nulLine - 1);
+    const std::string junk(1024 * 1024, 'x');
+    const std::string notUtf8(300, '\xFF');
+    const std::string outOfRange = "slot 99999999999 \"" + std::string(300, 'y') + "\"";
+    const struct
+    {
+        const char* what;
+        std::string line;
+        std::string report;
+    } cases[] = {
+        {"a NUL", nul, "seed:1: line holds a NUL byte; line ignored: slot 11 \"A\\x00B\" # after\n"},
+        {"a megabyte of junk", junk,
+         "seed:1: line not understood and ignored: " + std::string(200, 'x') + "... (1048576 characters)\n"},
+        {"a long line out of range", outOfRange,
+         "seed:1: slot 99999999999 is out of range (0 to 4294967295); line ignored: " + outOfRange.substr(0, 200) +
+             "... (319 characters)\n"},
+        {"a long line not UTF-8", notUtf8, [] {
+             std::string shown;
+             for (int i = 0; i < 200; ++i)
+                 shown += "\\xFF";
+             return "seed:1: line not UTF-8 and ignored: " + shown + "... (300 characters)\n";
+         }()},
+    };
+    const kelm_temporary_site::TemporaryFolder folder("vantry_files");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string seed = folder.write("seed", c.line + "\nslot 12 \"kept\"\n").string();
+        SimulatedControlSystem system;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(system.LoadSeedFile(seed));
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reported, "VantryClient >>>>>> " + folder.string() + "/" + c.report) << reported.substr(0, 1000);
+        EXPECT_EQ(system.GetSlot(28, 11), "");
+        EXPECT_EQ(system.GetSlot(28, 12), "kept");
+    }
+
+    SimulatedControlSystem system;
+    ::testing::internal::CaptureStderr();
+    const char scriptLine[] = "at 10 set slot 11 \"A\0B\"";
+    EXPECT_FALSE(system.LoadScriptText(wxString::FromUTF8(scriptLine, sizeof scriptLine - 1), "script"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "VantryClient >>>>>> script:1: line holds a NUL byte; line ignored: at 10 set slot 11 \"A\\x00B\"\n");
+    system.AdvanceBy(100);
+    EXPECT_EQ(system.GetSlot(28, 11), "");
 }

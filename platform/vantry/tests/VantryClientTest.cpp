@@ -1,7 +1,9 @@
 #include "vantry/VantryClient.h"
 
 #include "RecordingHandler.h"
+#include "foreign_names.h"
 #include "kelm_temporary_site.h"
+#include "qvradiopel/file_path.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,53 @@ TEST(VantrySettings, AWorkstationOutOfRangeIsRefusedAndTheDefaultUsed)
         else
         {
             EXPECT_EQ(reported.find("VANTRY_WORKSTATION"), std::string::npos) << reported;
+        }
+    }
+}
+
+// Folders a person may have (accents, Japanese, a byte that is no UTF-8), under LANG=C as under
+// LANG=C.UTF-8: every path of the settings reaches the file system as it was given, and a
+// message names the file readably.
+TEST(VantrySettings, PathsInFoldersOfAnyNameAreTakenByteForByte)
+{
+    for (const std::string& locale : qvradiopel_testing::StartLocales())
+    {
+        const qvradiopel_testing::ScopedLocale set(locale);
+        ASSERT_TRUE(set.Set()) << locale;
+        for (const std::string& name : qvradiopel_testing::ForeignFolderNames())
+        {
+            SCOPED_TRACE(locale + ": " + name);
+            const kelm_temporary_site::TemporaryFolder folder("vantry_names");
+            const std::string site = (folder.path() / name).string();
+            const std::string seed = folder.write(name + "/seed.txt", "bogus\nslot 110 \"17\"\n").string();
+            const std::string script = folder.write(name + "/script.txt", "at 10 set slot 7 \"b\"\n").string();
+            kelm_temporary_site::ScopedEnvironment environment;
+            environment.set("VANTRY_CONFIG_PATH", site + "/config")
+                .set("VANTRY_ROOT_PATH", site)
+                .set("VANTRY_SEED_FILE", seed)
+                .set("VANTRY_SCRIPT_FILE", script)
+                .set("VANTRY_MANUAL_CLOCK", "1");
+
+            ResetClient();
+            ::testing::internal::CaptureStderr();
+            VantryClient* client = GetClient();
+            const std::string reported = ::testing::internal::GetCapturedStderr();
+            ASSERT_NE(client, nullptr);
+            EXPECT_EQ(qvradiopel::PathBytes(client->GetConfigPath()), site + "/config");
+            EXPECT_EQ(qvradiopel::PathBytes(client->GetRootPath()), site);
+            EXPECT_EQ(client->Simulation().GetSlot(28, 110), "17");
+            EXPECT_EQ(reported, "VantryClient >>>>>> " + qvradiopel::ShownBytes(seed).utf8_string() +
+                                    ":1: line not understood and ignored: bogus\n");
+            client->Simulation().AdvanceBy(100);
+            EXPECT_EQ(client->Simulation().GetSlot(28, 7), "b");
+
+            const std::string missing = site + "/missing.txt";
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(client->Simulation().LoadSeedFile(qvradiopel::PathFromBytes(missing)));
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                      "VantryClient >>>>>> cannot read \"" + qvradiopel::ShownBytes(missing).utf8_string() +
+                          "\": No such file or directory\n");
+            ResetClient();
         }
     }
 }

@@ -17,7 +17,7 @@ std::vector<wxString> AuditLoadedModel(const Configuration& config, int ownWorks
         const int slot = AllowedNetworksSlot(ws);
         if (!IsRegisteredSlot(slot)) {
             lines.push_back(wxString::Format(
-                "TarnmoorFrame:: workstation %03d: its allowed-networks slot %d lies outside the registered slots "
+                "workstation %03d: its allowed-networks slot %d lies outside the registered slots "
                 "%d to %d, so changes to its network list are never received",
                 ws, slot, kFirstRegisteredSlot, kLastRegisteredSlot));
         }
@@ -25,7 +25,7 @@ std::vector<wxString> AuditLoadedModel(const Configuration& config, int ownWorks
     for (auto network = config.GetNetworksBegin(); network != config.GetNetworksEnd(); ++network) {
         if (!network->second->HasPinSlot()) {
             lines.push_back(wxString::Format(
-                "TarnmoorFrame:: network %d (%s) has no PIN slot (ids 1 to 100 only): its sustaining release is "
+                "network %d (%s) has no PIN slot (ids 1 to 100 only): its sustaining release is "
                 "never PIN-protected",
                 network->first, network->second->GetName()));
         }

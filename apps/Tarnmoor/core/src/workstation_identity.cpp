@@ -1,5 +1,6 @@
 #include "tarnmoor/workstation_identity.h"
 
+#include "qvradiopel/file_path.h"
 #include "qvradiopel/regular_file.h"
 
 #include <wx/fileconf.h>
@@ -35,10 +36,11 @@ namespace {
 bool readNamesFile(const wxString& path, std::string& bytes, std::vector<wxString>& debugLines)
 {
     std::string error;
-    if (qvradiopel::ReadRegularFile(std::string(path.fn_str()), bytes, error)) {
+    if (qvradiopel::ReadRegularFile(qvradiopel::PathBytes(path), bytes, error)) {
         return true;
     }
-    debugLines.push_back(wxString::Format("TarnmoorFrame:: no workstation name: cannot read %s: %s", path, error));
+    debugLines.push_back(
+        wxString::Format("no workstation name: cannot read %s: %s", qvradiopel::ShownPath(path), error));
     return false;
 }
 
@@ -55,7 +57,7 @@ wxString WorkstationNameFromXml(const wxString& path, int workstation, std::vect
     wxXmlDocument doc;
     if (!doc.Load(stream, "UTF-8") || !doc.GetRoot()) {
         debugLines.push_back(
-            wxString::Format("TarnmoorFrame:: no workstation name: %s is not well-formed XML", path));
+            wxString::Format("no workstation name: %s is not well-formed XML", qvradiopel::ShownPath(path)));
         return wxString();
     }
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {

@@ -1,7 +1,9 @@
 // The workstation label from workstations.xml or launch.ini.
 #include "tarnmoor/workstation_identity.h"
 
+#include "foreign_names.h"
 #include "kelm_temporary_site.h"
+#include "qvradiopel/file_path.h"
 #include "special_files.h"
 
 #include <wx/ffile.h>
@@ -76,14 +78,39 @@ TEST(WorkstationFiles, AFileThatCannotBeReadGivesNoNameAndALineNamingIt)
             std::vector<wxString> lines;
             EXPECT_EQ(xml ? WorkstationNameFromXml(c.path, 7, lines) : WorkstationNameFromIni(c.path, 7, lines), "");
             EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
-            EXPECT_EQ(lines, (std::vector<wxString>{"TarnmoorFrame:: no workstation name: cannot read " + c.path +
-                                                    ": " + c.reason}));
+            EXPECT_EQ(lines, (std::vector<wxString>{"no workstation name: cannot read " + c.path + ": " + c.reason}));
         }
     }
     std::vector<wxString> lines;
     EXPECT_EQ(WorkstationNameFromXml(broken, 7, lines), "");
-    EXPECT_EQ(lines, (std::vector<wxString>{"TarnmoorFrame:: no workstation name: " + broken +
-                                            " is not well-formed XML"}));
+    EXPECT_EQ(lines, (std::vector<wxString>{"no workstation name: " + broken + " is not well-formed XML"}));
+}
+
+// A configuration folder below folders a person may have, under LANG=C as under LANG=C.UTF-8:
+// the names are read from it, and a file missing there is named readably.
+TEST(WorkstationFiles, FoldersOfAnyNameAreRead)
+{
+    for (const std::string& locale : qvradiopel_testing::StartLocales()) {
+        const qvradiopel_testing::ScopedLocale set(locale);
+        ASSERT_TRUE(set.Set()) << locale;
+        for (const std::string& name : qvradiopel_testing::ForeignFolderNames()) {
+            SCOPED_TRACE(locale + ": " + name);
+            const kelm_temporary_site::TemporaryFolder folder("tarnmoor_names");
+            folder.write(name + "/workstations.xml", "<workstations><ws id=\"7\" name=\"Studio 7\"/></workstations>");
+            folder.write(name + "/config/launch.ini", "[Workstation_007]\nName=Studio 7\n");
+            const std::string config = (folder.path() / name / "config").string();
+            std::vector<wxString> lines;
+            EXPECT_EQ(WorkstationName(4, false, qvradiopel::PathFromBytes(config), 7, lines), "Studio 7");
+            EXPECT_EQ(WorkstationName(3, false, qvradiopel::PathFromBytes(config), 7, lines), "Studio 7");
+            EXPECT_EQ(lines, std::vector<wxString>());
+
+            const std::string missing = (folder.path() / name / "missing").string();
+            EXPECT_EQ(WorkstationName(3, false, qvradiopel::PathFromBytes(missing), 7, lines), "");
+            EXPECT_EQ(lines, (std::vector<wxString>{"no workstation name: cannot read " +
+                                                    qvradiopel::ShownBytes(missing + "/launch.ini") +
+                                                    ": No such file or directory"}));
+        }
+    }
 }
 
 TEST(WorkstationTexts, FixedTexts)

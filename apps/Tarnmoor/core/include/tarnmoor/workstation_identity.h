@@ -20,7 +20,8 @@ wxString WorkstationNameFromXml(const wxString& path, int workstation, std::vect
 // Key "/Workstation_%03d/Name"; empty when the key is missing.
 wxString WorkstationNameFromIni(const wxString& path, int workstation, std::vector<wxString>& debugLines);
 // Both read only a regular file of a sane size (see qvradiopel/regular_file.h) and log nothing;
-// a file that cannot be read or parsed gives an empty name and a line in debugLines naming it.
+// a file that cannot be read or parsed gives an empty name and a line in debugLines naming it (the
+// window puts its own name in front of each line).
 
 // Control-system version 4 reads configPath/../workstations.xml unless the resized layout is on
 // (then no name); any other version reads configPath/launch.ini.
