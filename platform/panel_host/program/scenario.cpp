@@ -88,7 +88,8 @@ public:
         std::string line;
         while (lines.next(&line)) {
             lineNumber_ = lines.number();
-            if (const std::string fault = nulByteFault(line); !fault.empty()) return fail(fault + ": " + lineEcho(line));
+            if (const std::string fault = nulByteFault(line); !fault.empty())
+                return fail(fault + ": " + lineEcho(line));
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
@@ -393,7 +394,8 @@ private:
             if (!c) return 2;
             const std::vector<std::string>& items = c->control(w[2], w[3])->items;
             if (verb == "select" && std::find(items.begin(), items.end(), rest) == items.end())
-                return fail("the list '" + lineEcho(w[3]) + "' of '" + lineEcho(w[1]) + "' holds no entry '" + lineEcho(rest) + "'");
+                return fail("the list '" + lineEcho(w[3]) + "' of '" + lineEcho(w[1]) + "' holds no entry '" +
+                            lineEcho(rest) + "'");
             if (verb == "event") c->event(w[2], w[3], rest);
             if (verb == "select") c->select(w[2], w[3], rest);
             if (verb == "type") c->type(w[2], w[3], rest);
