@@ -11,9 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    int lines = 1;  // as the reader counts them: LF, CR LF or CR ends a line
     std::istringstream input{std::string(text)};
-    for (std::string line; panel_host::readLine(input, &line);) ++lines;
+    panel_host::TextLines reader(input);  // the lines counted as the layout reader counts them
+    for (std::string line; reader.next(&line);) {
+    }
+    const int lines = reader.number();
     std::vector<std::string> errors;
     const panel_host::Layout layout = panel_host::parseLayout(text, &errors);
     for (const panel_host::LayoutControl& control : layout.controls) {

@@ -32,8 +32,9 @@ const std::filesystem::path& scenarioFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    panel_host::TextLines lines(input);  // the lines as the scenario reader splits them
     std::string kept, line;
-    while (panel_host::readLine(input, &line))  // the lines as the scenario reader splits them
+    while (lines.next(&line))
         if (!namesOutsideFile(line)) kept += line + "\n";
     std::ofstream(scenarioFile()) << kept;
 

@@ -24,9 +24,10 @@ const std::filesystem::path& siteFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     panel_host::Site site;
-    std::istringstream lines(input);
+    std::istringstream text(input);
+    panel_host::TextLines lines(text);
     std::string line;
-    while (panel_host::readLine(lines, &line)) {
+    while (lines.next(&line)) {
         std::string error;
         const bool applied = site.applyDataLine(line, &error);
         if (applied != error.empty()) __builtin_trap();

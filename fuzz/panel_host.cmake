@@ -17,7 +17,8 @@ kelm_add_fuzzer(NAME fuzz_scenario
     ${CMAKE_SOURCE_DIR}/platform/panel_host/program/scenario_drivers.cpp
   LIBS panel_host
   SEEDS sites/sample/scenarios/*.scenario)
-target_include_directories(fuzz_scenario PRIVATE ${CMAKE_SOURCE_DIR}/platform/panel_host/program)
+target_include_directories(fuzz_scenario PRIVATE ${CMAKE_SOURCE_DIR}/platform/panel_host/program
+  ${CMAKE_SOURCE_DIR}/platform/panel_host/src)
 target_compile_definitions(fuzz_scenario PRIVATE KELM_SAMPLE_SITE="${CMAKE_SOURCE_DIR}/sites/sample")
 # A scenario creates the build's plug-ins by name, and the sample scenarios place most of them
 # (and their layouts the rest): the fuzzer needs them all built.

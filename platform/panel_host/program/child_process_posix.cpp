@@ -83,9 +83,6 @@ ChildOutcome runInChild(const std::function<void(ChildReport&)>& work, const std
     }
     if (pid == 0) {
         close(channel[0]);
-        // An output its reader closed (run ... | head) is no crash of the component: a write to
-        // it fails instead of ending the process, and the work goes on to report its end.
-        signal(SIGPIPE, SIG_IGN);
         ChildReport report(channel[1]);
         runWork(work, report);
         std::cout.flush();

@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "scenario.h"
 #include "validate.h"
+#include "watched_output.h"
 
 #include <climits>
 #include <filesystem>
@@ -67,35 +68,36 @@ bool limitOption(const std::string& arg, Arguments& args, panel_host::ChildLimit
     return true;
 }
 
-// Plays the scenario and reports each step as it begins, then the run's status.
-void playReporting(const std::string& scenario, panel_host::RunOptions options, panel_host::ChildReport& report) {
+// Plays the scenario and reports each step as it begins, then the run's status. A transcript that
+// could not be written is said, never taken for the component's fault.
+void playReporting(const std::string& scenario, panel_host::RunOptions options, panel_host::WatchedOutput& output,
+                   panel_host::ChildReport& report) {
     options.stepStarted = [&report](const std::string& where) {
         std::cout.flush();
         report.progress(where);
     };
     const int status = panel_host::runScenario(scenario, options, std::cout, std::cerr);
-    std::cout.flush();
-    // An output that could not be written (its reader stopped reading: run ... | head) is said,
-    // never taken for the component's fault.
-    if (!std::cout) std::cerr << scenario << ": the output closed before the end: the transcript stops there\n";
-    report.end(status, "");
+    report.end(output.verdict(status, scenario, "transcript", std::cerr), "");
 }
 
 // The scenario in a child process: a component that ends the process, crashes, loops or eats
 // memory fails the run at the step it did so.
-int superviseRun(const std::string& scenario, const panel_host::RunOptions& options,
+int superviseRun(const std::string& scenario, const panel_host::RunOptions& options, panel_host::WatchedOutput& output,
                  const std::vector<std::string>& childArguments, const panel_host::ChildLimits& limits) {
     using panel_host::ChildOutcome;
     const ChildOutcome outcome = panel_host::runInChild(
-        [&](panel_host::ChildReport& report) { playReporting(scenario, options, report); }, childArguments, limits);
-    const std::string where = outcome.where.empty() ? std::filesystem::absolute(scenario).string() : outcome.where;
+        [&](panel_host::ChildReport& report) { playReporting(scenario, options, output, report); }, childArguments,
+        limits);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(scenario, ec);
+    const std::string where = !outcome.where.empty() ? outcome.where : ec ? scenario : absolute.string();
     if (outcome.ending == ChildOutcome::Ending::Reported && outcome.reason.empty()) return outcome.status;
     std::cerr << where << ": " << outcome.reason << "\n";
     if (outcome.ending == ChildOutcome::Ending::NotStarted) return 2;
     return outcome.ending == ChildOutcome::Ending::Reported && outcome.status != 0 ? outcome.status : 1;
 }
 
-int run(const std::string& scenario, Arguments args) {
+int run(const std::string& scenario, Arguments args, panel_host::WatchedOutput& output) {
     panel_host::RunOptions options;
     panel_host::ChildLimits limits;
     std::string report;
@@ -122,16 +124,16 @@ int run(const std::string& scenario, Arguments args) {
         childArguments.push_back(arg);
         if (takesValue) childArguments.push_back(value);
     }
-    if (report.empty()) return superviseRun(scenario, options, childArguments, limits);
+    if (report.empty()) return superviseRun(scenario, options, output, childArguments, limits);
     // A child started to play the scenario (where there is no fork).
     std::optional<panel_host::ChildReport> channel = panel_host::ChildReport::fromArgument(report);
     if (!channel) return usage();
     panel_host::prepareChildProcess();
-    playReporting(scenario, options, *channel);
+    playReporting(scenario, options, output, *channel);
     return 0;
 }
 
-int validate(const std::string& plugin, Arguments args) {
+int validate(const std::string& plugin, Arguments args, panel_host::WatchedOutput& output) {
     panel_host::ValidateOptions options;
     while (args.next()) {
         const std::string arg = args.current();
@@ -157,7 +159,8 @@ int validate(const std::string& plugin, Arguments args) {
         }
         if (!ok) return usage();
     }
-    return panel_host::validatePlugin(plugin, options, std::cout, std::cerr);
+    const int status = panel_host::validatePlugin(plugin, options, std::cout, std::cerr);
+    return output.verdict(status, plugin, "report", std::cerr);
 }
 
 }  // namespace
@@ -165,7 +168,8 @@ int validate(const std::string& plugin, Arguments args) {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string mode = argv[1];
-    if (mode == "run") return run(argv[2], Arguments(argc, argv));
-    if (mode == "validate") return validate(argv[2], Arguments(argc, argv));
+    panel_host::WatchedOutput output(std::cout);
+    if (mode == "run") return run(argv[2], Arguments(argc, argv), output);
+    if (mode == "validate") return validate(argv[2], Arguments(argc, argv), output);
     return usage();
 }

@@ -6,6 +6,7 @@
 #include "panel_host/site.h"
 #include "panel_host/text_lines.h"
 #include "panel_host/whole_number.h"
+#include "os.h"
 
 #include <algorithm>
 #include <fstream>
@@ -77,15 +78,18 @@ public:
             err_ << file_.string() << ": cannot read the scenario (not a regular file)\n";
             return 2;
         }
-        std::ifstream in(file_);
+        std::ifstream in(file_, std::ios::binary);
         if (!in) {
             err_ << file_.string() << ": cannot read the scenario\n";
             return 2;
         }
         if (!pluginFoldersThere()) return 2;
+        TextLines lines(in);
         std::string line;
-        while (readLine(in, &line)) {
-            ++lineNumber_;
+        while (lines.next(&line)) {
+            lineNumber_ = lines.number();
+            if (const std::string fault = nulByteFault(line); !fault.empty())
+                return fail(fault + ": " + lineEcho(line));
             size_t first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             line_ = line.substr(first);
@@ -141,7 +145,20 @@ private:
     static std::string rootNameFault(const std::string& usage, const std::string& name) {
         if (name.empty()) return usage + ": the name is empty";
         if (name.find('/') != std::string::npos)
-            return "the name '" + name + "' holds '/', which parts a child's path from its parent's";
+            return "the name '" + lineEcho(name) + "' holds '/', which parts a child's path from its parent's";
+        return {};
+    }
+
+    // A plug-in is named as create names it: a name holding a folder separator or ending in a
+    // shared object's extension would be taken there for a file, and the step naming it would
+    // load something else than what it registered.
+    static std::string pluginNameFault(const std::string& name) {
+        const std::string usage = "plugin <name> <shared object>: ";
+        if (name.empty()) return usage + "the name is empty";
+        if (const size_t at = name.find_first_of("/\\"); at != std::string::npos)
+            return usage + "the name '" + lineEcho(name) + "' holds '" + name[at] + "', which makes it a file's path";
+        if (os::hasPluginExtension(name))
+            return usage + "the name '" + lineEcho(name) + "' ends as a shared object's file does, which makes it a file";
         return {};
     }
 
@@ -167,7 +184,7 @@ private:
 
     int unmet(const std::string& detail, const std::string& component = {}) {
         if (host_) host_->transcript().flushEcho();
-        err_ << file_.string() << ":" << lineNumber_ << ": expectation not met: " << line_ << "\n";
+        err_ << file_.string() << ":" << lineNumber_ << ": expectation not met: " << lineEcho(line_) << "\n";
         if (!detail.empty()) err_ << "  " << detail << "\n";
         if (host_ && !component.empty()) {
             auto sent = host_->transcript().sent(component, stepStart_);
@@ -209,7 +226,7 @@ private:
 
     Component* component(const std::string& path) {
         Component* found = host().find(path);
-        if (!found) fail("no component '" + path + "'");
+        if (!found) fail("no component '" + lineEcho(path) + "'");
         return found;
     }
 
@@ -217,7 +234,7 @@ private:
     Component* liveComponent(const std::string& path) {
         Component* found = component(path);
         if (found && !found->alive()) {
-            fail("the component '" + path + "' is destroyed");
+            fail("the component '" + lineEcho(path) + "' is destroyed");
             return nullptr;
         }
         return found;
@@ -229,7 +246,7 @@ private:
     Component* operatedComponent(const std::string& path, const std::string& panel, const std::string& control) {
         Component* found = liveComponent(path);
         if (found && !found->control(panel, control)) {
-            fail("no control '" + control + "' on panel " + panel + " of '" + path + "'");
+            fail("no control '" + lineEcho(control) + "' on panel " + lineEcho(panel) + " of '" + lineEcho(path) + "'");
             return nullptr;
         }
         return found;
@@ -255,7 +272,7 @@ private:
     int step() {
         std::vector<std::string> w;
         std::string rest;
-        if (!takeWords(line_, 1, &w, &rest)) return fail("step not understood (a quote is not closed): " + line_);
+        if (!takeWords(line_, 1, &w, &rest)) return fail("step not understood (a quote is not closed): " + lineEcho(line_));
         const std::string verb = w[0];
         if (verb == "site") {
             if (host_) return fail("site must come before the first component");
@@ -278,7 +295,7 @@ private:
             else if (rest == "empty-names") hostOptions_.emptyNameForMissing = true;
             else if (rest == "poll-all") hostOptions_.pollAnswersAllRegistered = true;
             else if (rest == "no-list-events") hostOptions_.listSelectionEvents = false;
-            else return fail("unknown option '" + rest + "'");
+            else return fail("unknown option '" + lineEcho(rest) + "'");
             return 0;
         }
         if (verb == "stub") {
@@ -288,10 +305,12 @@ private:
         }
         if (verb == "plugin") {
             if (!exactWords(line_, 3, &w)) return fail("plugin <name> <shared object>");
+            if (const std::string fault = pluginNameFault(w[1]); !fault.empty()) return fail(fault);
             fs::path path = w[2];
             if (path.is_relative()) path = file_.parent_path() / path;
             std::error_code ec;
-            if (!fs::is_regular_file(path, ec)) return fail("no shared object " + path.string() + " (not a regular file)");
+            if (!fs::is_regular_file(path, ec))
+                return fail("no shared object " + lineEcho(path.string()) + " (not a regular file)");
             plugins_.emplace_back(w[1], path);
             if (host_) host_->usePlugin(w[1], path);
             return 0;
@@ -328,7 +347,7 @@ private:
             if (const std::string fault = rootNameFault("create <name> <plug-in> <folder>", w[1]); !fault.empty())
                 return fail(fault);
             Component& made = host().create(w[2], w[3], w[1]);
-            if (made.path() != w[1]) return fail("a component named '" + w[1] + "' exists already");
+            if (made.path() != w[1]) return fail("a component named '" + lineEcho(w[1]) + "' exists already");
             return 0;
         }
         if (verb == "root") {
@@ -375,13 +394,14 @@ private:
             if (!c) return 2;
             const std::vector<std::string>& items = c->control(w[2], w[3])->items;
             if (verb == "select" && std::find(items.begin(), items.end(), rest) == items.end())
-                return fail("the list '" + w[3] + "' of '" + w[1] + "' holds no entry '" + rest + "'");
+                return fail("the list '" + lineEcho(w[3]) + "' of '" + lineEcho(w[1]) + "' holds no entry '" +
+                            lineEcho(rest) + "'");
             if (verb == "event") c->event(w[2], w[3], rest);
             if (verb == "select") c->select(w[2], w[3], rest);
             if (verb == "type") c->type(w[2], w[3], rest);
             return 0;
         }
-        return fail("step not understood: " + line_);
+        return fail("step not understood: " + lineEcho(line_));
     }
 
     int expect(const std::string& what) {
@@ -485,7 +505,7 @@ private:
             if (h.violations().empty()) return 0;
             return unmet(h.violations().front());
         }
-        return fail("unknown expectation '" + kind + "'");
+        return fail("unknown expectation '" + lineEcho(kind) + "'");
     }
 
     fs::path file_;
@@ -510,7 +530,9 @@ private:
 }  // namespace
 
 int runScenario(const fs::path& file, const RunOptions& options, std::ostream& out, std::ostream& err) {
-    ScenarioRun run(fs::absolute(file), options, out, err);
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    ScenarioRun run(ec ? file : absolute, options, out, err);
     return run.run();
 }
 

@@ -235,9 +235,11 @@ Vocabulary vocabularyOf(Component& component) {
             vocabulary.commands.push_back(name);
         pos = end + 1;
     }
+    // Stepped with the error-code form: the range-for's increment throws where a read fails.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(component.folder()) / "layouts", ec))
-        if (entry.path().extension() == ".kelm_ui") vocabulary.layouts.push_back(entry.path().stem().string());
+    for (fs::directory_iterator entry(fs::path(component.folder()) / "layouts", ec), end; !ec && entry != end;
+         entry.increment(ec))
+        if (entry->path().extension() == ".kelm_ui") vocabulary.layouts.push_back(entry->path().stem().string());
     std::sort(vocabulary.layouts.begin(), vocabulary.layouts.end());
     return vocabulary;
 }
@@ -368,13 +370,15 @@ std::string joinViolations(const Host& host) {
 
 int validatePlugin(const std::string& sharedObject, const ValidateOptions& options, std::ostream& out,
                    std::ostream& err) {
-    const std::string so = fs::absolute(sharedObject).string();
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(sharedObject, ec);  // fails only where the working folder is gone
+    const std::string so = ec ? sharedObject : absolute.string();
     const std::string name = pluginName(so);
     // A build tree mirrors the panels folder: ".../panels/components/x/y/liby.so" is the
     // component folder "components/x/y".
     std::string folder = options.folder;
     if (folder.empty()) {
-        const std::string generic = fs::absolute(sharedObject).generic_string();
+        const std::string generic = (ec ? fs::path(sharedObject) : absolute).generic_string();
         size_t at = generic.rfind("/panels/");
         folder = at != std::string::npos ? fs::path(generic.substr(at + 8)).parent_path().generic_string()
                                          : "components/" + name;

@@ -76,7 +76,9 @@ ComponentState& Host::Impl::createComponent(const std::string& plugin, const std
             pluginError(path + ": no shared object for plug-in " + name + ": a recording stub stands in", &state);
             useStub = true;
         } else {
-            const std::string key = fs::absolute(*file).string();
+            std::error_code ec;
+            const fs::path absolute = fs::absolute(*file, ec);  // fails only where the working folder is gone
+            const std::string key = (ec ? *file : absolute).string();
             auto found = libraries.find(key);
             if (found == libraries.end()) found = libraries.emplace(key, loadPlugin(key, options.keepPluginsLoaded)).first;
             library = found->second;

@@ -179,7 +179,9 @@ struct Host::Impl : public DeviceContext {
     void destroyPanel(ComponentState& owner, PanelState& panel);
     bool buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file);
     std::string childFolder(const std::string& plugin) const;
-    std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved);
+    // The layout a component names, found under the panels roots; null when there is none, with
+    // *unreadable naming the first file found in its place that could not be read ("" if none).
+    std::shared_ptr<Layout> loadLayout(const std::string& file, std::string* resolved, std::string* unreadable);
 
     // ---- calls into components (delivery.cpp)
     // Around every piece of a component's own code: its constructor, a callback, its destructor.

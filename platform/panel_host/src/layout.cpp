@@ -51,14 +51,19 @@ void addError(std::vector<std::string>* errors, int line, const std::string& mes
 
 Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
     Layout layout;
-    int lineNumber = 0;
     LayoutControl* current = nullptr;
     std::istringstream in{std::string(text)};
-    for (std::string read; readLine(in, &read);) {
+    TextLines lines(in);
+    for (std::string read; lines.next(&read);) {
         const std::string_view line = read;
-        ++lineNumber;
+        const int lineNumber = lines.number();
 
         size_t first = line.find_first_not_of(" \t");
+        if (const std::string fault = nulByteFault(line); !fault.empty()) {
+            addError(errors, lineNumber, fault);
+            if (first == 0) current = nullptr;  // the texts indented below belong to no control read
+            continue;
+        }
         if (first == std::string_view::npos || line[first] == '#') continue;
 
         if (first > 0) {  // an indented line belongs to the control above
@@ -88,7 +93,7 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
             continue;
         }
         if (!knownKind(words[0])) {  // a misspelt kind would quietly make a plain control
-            addError(errors, lineNumber, "unknown control kind '" + words[0] + "'");
+            addError(errors, lineNumber, "unknown control kind '" + lineEcho(words[0]) + "'");
             current = nullptr;
             continue;
         }
@@ -99,7 +104,7 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
         size_t next = 2;
         if (kindTakesName(control.kind)) {
             if (words.size() < 3 || words[2].empty()) {
-                addError(errors, lineNumber, control.kind + " '" + control.id + "' names no plug-in");
+                addError(errors, lineNumber, control.kind + " '" + lineEcho(control.id) + "' names no plug-in");
                 current = nullptr;
                 continue;
             }
@@ -117,7 +122,7 @@ Layout parseLayout(std::string_view text, std::vector<std::string>* errors) {
             } else if (flag.rfind("event=", 0) == 0) {
                 control.texts.insert(control.texts.begin(), "event=" + flag.substr(6));
             } else {
-                addError(errors, lineNumber, "unknown flag '" + flag + "'");
+                addError(errors, lineNumber, "unknown flag '" + lineEcho(flag) + "'");
             }
         }
         layout.controls.push_back(std::move(control));

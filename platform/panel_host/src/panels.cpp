@@ -12,7 +12,42 @@ namespace panel_host {
 
 // ---- layouts --------------------------------------------------------------------------------------
 
-std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::string* resolved) {
+namespace {
+
+// The text of the layout file at path, if there is one. Only plain files are read: a device or a
+// pipe named as a layout would never end. What stands in a layout's place unread is named in
+// *problem, never taken for a missing file; nothing there, or a folder (where a name leads on;
+// an empty name is the panels root itself), is none.
+std::optional<std::string> readLayoutFile(const fs::path& path, std::string* problem) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        std::error_code linkError;  // a link that leads nowhere is there, unresolved
+        if (!fs::is_symlink(fs::symlink_status(path, linkError))) return std::nullopt;
+    }
+    if (fs::is_directory(status)) return std::nullopt;
+    if (ec) {
+        *problem = "cannot be resolved (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        *problem = "not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *problem = "cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::string* resolved, std::string* unreadable) {
+    unreadable->clear();
     std::string file = fileIn;
     while (!file.empty() && file[0] == '/') file.erase(0, 1);  // panelPopup puts '/' before a bare name
     // A layout the component names without a folder ("p1.kelm_ui") is looked for in the
@@ -38,15 +73,10 @@ std::shared_ptr<Layout> Host::Impl::loadLayout(const std::string& fileIn, std::s
             text = memory->second;
         } else {
             for (const fs::path& root : site.panelRoots) {
-                // Only plain files: a device or a pipe named as a layout would never end.
-                std::error_code ec;
-                if (!fs::is_regular_file(root / candidate, ec)) continue;
-                std::ifstream in(root / candidate);
-                if (!in) continue;
-                std::stringstream content;
-                content << in.rdbuf();
-                text = content.str();
-                break;
+                std::string problem;
+                text = readLayoutFile(root / candidate, &problem);
+                if (text) break;
+                if (unreadable->empty() && !problem.empty()) *unreadable = (root / candidate).string() + ": " + problem;
             }
         }
         if (!text) continue;
@@ -69,8 +99,10 @@ std::string Host::Impl::childFolder(const std::string& plugin) const {
         if (fs::is_directory(root / "components" / plugin, ec)) return "components/" + plugin;
         if (!fs::is_directory(root / "components", ec)) continue;
         std::vector<fs::path> groups;
-        for (const auto& entry : fs::directory_iterator(root / "components", ec))
-            if (entry.is_directory(ec)) groups.push_back(entry.path());
+        // Stepped with the error-code form: the range-for's increment would throw on a folder
+        // that turns unreadable half-way.
+        for (fs::directory_iterator entry(root / "components", ec), end; !ec && entry != end; entry.increment(ec))
+            if (entry->is_directory(ec)) groups.push_back(entry->path());
         std::sort(groups.begin(), groups.end());
         for (const fs::path& group : groups)
             if (fs::is_directory(group / plugin, ec)) return "components/" + group.filename().string() + "/" + plugin;
@@ -114,14 +146,15 @@ const ComponentState* showingOnChain(const ComponentState& owner, const std::str
 bool Host::Impl::buildPanel(ComponentState& owner, const std::string& panelId, const std::string& file) {
     PanelState* panel = owner.panel(panelId);
     if (!panel) return false;
-    std::string resolved;
-    std::shared_ptr<Layout> layout = loadLayout(file, &resolved);
+    std::string resolved, unreadable;
+    std::shared_ptr<Layout> layout = loadLayout(file, &resolved, &unreadable);
     if (panel->loaded && panel->file == (layout ? resolved : file)) return true;  // already holds it
     destroyPanel(owner, *panel);
     panel->loaded = true;
     panel->file = layout ? resolved : file;
     if (!layout) {
-        addLine(&owner, Direction::Note, "layout not found: '" + file + "' (panel " + panelId + " stays empty)");
+        const std::string why = unreadable.empty() ? "layout not found: '" + file + "'" : "layout not read: " + unreadable;
+        addLine(&owner, Direction::Note, why + " (panel " + panelId + " stays empty)");
         return true;
     }
     for (const LayoutControl& spec : layout->controls) {

@@ -62,12 +62,13 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
         *error = file.string() + ": not a regular file";
         return false;
     }
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         *error = file.string() + ": cannot be read";
         return false;
     }
-    for (std::string line; readLine(in, &line);) lines->push_back(line);
+    TextLines text(in);
+    for (std::string line; text.next(&line);) lines->push_back(line);
     return true;
 }
 
@@ -88,8 +89,12 @@ SiteIni readSiteIni(const fs::path& file, const std::function<void(const std::st
     for (size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         auto refuse = [&](const std::string& message) {
-            report(file.string() + ":" + std::to_string(number) + ": " + message + ": " + lines[i]);
+            report(file.string() + ":" + std::to_string(number) + ": " + message + ": " + lineEcho(lines[i]));
         };
+        if (const std::string fault = nulByteFault(lines[i]); !fault.empty()) {
+            refuse(fault);
+            continue;
+        }
         const std::string line = trim(lines[i]);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -132,17 +137,37 @@ constexpr char folderListSeparator = ';';
 constexpr char folderListSeparator = ':';
 #endif
 
-std::vector<fs::path> splitPaths(const std::string& list, const fs::path& base) {
-    std::vector<fs::path> out;
+std::vector<std::string> splitFolderList(const std::string& list) {
+    std::vector<std::string> out;
     std::stringstream in(list);
     std::string item;
     while (std::getline(in, item, folderListSeparator)) {
         item = trim(item);
-        if (item.empty()) continue;
-        fs::path p(item);
-        out.push_back(p.is_absolute() ? p : fs::weakly_canonical(base / p));
+        if (!item.empty()) out.push_back(item);
     }
     return out;
+}
+
+// A folder named in site.ini, relative ones taken from the site; *problem says why it cannot be
+// used ("" when it can): it is not there, is no folder, or cannot be resolved (a name part too
+// long, a link loop on the way, a folder on the way that may not be entered).
+fs::path siteFolder(const std::string& named, const fs::path& site, std::string* problem) {
+    std::error_code ec;
+    fs::path folder(named);
+    if (folder.is_relative()) {
+        const fs::path joined = site / folder;
+        folder = fs::weakly_canonical(joined, ec);
+        if (ec) folder = joined;
+    }
+    fs::file_status status;
+    if (!ec) status = fs::status(folder, ec);
+    if (ec && status.type() != fs::file_type::not_found)
+        *problem = folder.string() + " cannot be resolved (" + ec.message() + ")";
+    else if (!fs::is_directory(status))
+        *problem = "no folder " + folder.string();
+    else
+        problem->clear();
+    return folder;
 }
 
 // One line of site data being read: the line without its CR, its words, and the message that
@@ -152,8 +177,13 @@ struct DataLine {
         if (!text.empty() && text.back() == '\r') text.pop_back();
     }
     bool fail(const std::string& message) const {
-        if (error) *error = message + ": " + raw;
+        if (error) *error = message + ": " + lineEcho(raw);
         return false;
+    }
+    // A line holding a NUL byte would be read up to it only: refused (*error says why).
+    bool refusedForNul() const {
+        const std::string fault = nulByteFault(raw);
+        return !fault.empty() && !fail(fault);
     }
     bool head(size_t count, bool withRest = false) { return splitHead(text, count, &words, withRest ? &rest : nullptr); }
 
@@ -181,6 +211,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
         }
         return true;
     };
+    if (line.refusedForNul()) return false;
     if (!line.head(1)) return line.fail("empty line");
     const std::string verb = line.words[0];
     DeviceFact read;
@@ -212,6 +243,7 @@ bool DeviceFact::read(const std::string& rawLine, DeviceFact* fact, std::string*
 bool Site::applyDataLine(const std::string& rawLine, std::string* error) {
     DataLine line(rawLine, error);
     auto notNumber = [&line](const std::string& word) { return line.fail(notAWholeNumber(word)); };
+    if (line.refusedForNul()) return false;
     if (!line.head(1)) return line.fail("empty line");
     const std::string verb = line.words[0];
     if (DeviceFact::isFact(verb)) {
@@ -282,9 +314,12 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
     };
     // Folders named there must be there: a misspelt one would quietly find nothing.
     auto folders = [&](const std::string& key) {
-        std::vector<fs::path> found = splitPaths(ini.site[key], folder);
-        for (const fs::path& path : found)
-            if (!fs::is_directory(path, ec)) settingError(key, key + ": no folder " + path.string());
+        std::vector<fs::path> found;
+        for (const std::string& named : splitFolderList(ini.site[key])) {
+            std::string problem;
+            found.push_back(siteFolder(named, folder, &problem));
+            if (!problem.empty()) settingError(key, key + ": " + problem);
+        }
         if (found.empty()) settingError(key, key + ": no folder given");
         return found;
     };
@@ -331,11 +366,15 @@ Site Site::load(const fs::path& folderIn, std::vector<std::string>* errors) {
         std::string body = trim(lines[i]);
         if (body.empty() || body[0] == '#') continue;
         const std::string where = dataFile.string() + ":" + std::to_string(number) + ": ";
+        if (const std::string fault = nulByteFault(body); !fault.empty()) {
+            report(where + fault + ": " + lineEcho(body));
+            continue;
+        }
         const std::string key = site.dataKey(body);
         if (!key.empty()) {
             auto [at, added] = setOn.emplace(key, number);
             if (!added) {
-                report(where + "set already on line " + std::to_string(at->second) + ": " + body);
+                report(where + "set already on line " + std::to_string(at->second) + ": " + lineEcho(body));
                 continue;
             }
         }

@@ -1,5 +1,7 @@
 #include "panel_host/whole_number.h"
 
+#include "panel_host/text_lines.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,7 +19,7 @@ bool parseInt(const std::string& text, int* out) {
 }
 
 std::string notAWholeNumber(const std::string& word) {
-    return "'" + word + "' is not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+    return "'" + lineEcho(word) + "' is not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
 }
 
 }  // namespace panel_host

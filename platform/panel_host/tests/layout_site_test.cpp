@@ -3,6 +3,7 @@
 #include "panel_host/layout.h"
 #include "panel_host/site.h"
 #include "panel_host/site_builder.h"
+#include "panel_host/text_lines.h"
 
 #include "kelm_config.h"
 #include "kelm_win32.h"
@@ -97,6 +98,14 @@ TEST(LayoutFormat, ReportsWhatItSkips) {
         parseLayout(c.text, &errors);
         EXPECT_THAT(errors, ElementsAre(c.error)) << c.text;
     }
+}
+
+// A refused line is quoted shortened, and never with half a UTF-8 character at the cut.
+TEST(LineEcho, ShortensLongLinesAtACharacterAndShowsNulBytes) {
+    EXPECT_EQ(lineEcho(std::string("a\0b", 3)), "a\\0b");
+    EXPECT_EQ(lineEcho(std::string(200, 'x')), std::string(200, 'x'));
+    const std::string accented = std::string(199, 'x') + "\xC3\xA9" + "yz";
+    EXPECT_EQ(lineEcho(accented), std::string(199, 'x') + "... (203 characters in all)");
 }
 
 TEST(SiteData, AppliesFactsAndRejectsMalformedLines) {

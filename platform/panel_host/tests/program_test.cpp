@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #ifndef _WIN32
@@ -182,6 +184,49 @@ TEST(RunProgramOutput, AClosedOutputIsNamedAndTheScenarioPlaysToItsEnd) {
     EXPECT_THAT(output, Not(HasSubstr("crashed")));
     EXPECT_THAT(output, HasSubstr("take.scenario: the output closed"));
     EXPECT_THAT(output, HasSubstr("exit status 0")) << "the scenario passed";
+}
+
+// Runs a command through the shell; its exit status and what it wrote.
+int shell(const std::string& command, std::string* output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// validate's report read by one that stops early (validate ... | head -1): the checks go on to
+// their own verdict, for a plug-in that passes as for one that fails, and stderr says where the
+// report stops.
+TEST(ValidateOutput, AClosedOutputIsNamedAndTheChecksGoOnToTheirVerdict) {
+    kelm_temporary_site::TemporaryFolder folder("panel_host_output");
+    const std::string errors = (folder.path() / "errors").string();
+    for (const auto& [plugin, status] : {std::pair{KELM_HOST_PROBE_PATH, 0}, {KELM_HOST_CRASHER_PATH, 1}}) {
+        const std::string command = "{ " + std::string(KELM_PANEL_HOST_PROGRAM) + " validate " + plugin +
+                                    " --iterations 50 2>" + errors + "; echo \"exit status $?\" >>" + errors +
+                                    "; } | true; cat " + errors;
+        std::string output;
+        shell(command, &output);
+        EXPECT_THAT(output, HasSubstr(std::string(plugin) + ": the output closed before the end: the report stops there"))
+            << output;
+        EXPECT_THAT(output, HasSubstr("exit status " + std::to_string(status))) << output;
+    }
+}
+
+// An output that cannot take the report (a full disk) loses it: said, and never a pass.
+TEST(ValidateOutput, AReportThatCannotBeWrittenIsNamedAndNeverPasses) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::string program = KELM_PANEL_HOST_PROGRAM;
+    std::string output;
+    EXPECT_EQ(shell(program + " validate " + KELM_HOST_PROBE_PATH + " --iterations 50 2>&1 >/dev/full", &output), 1);
+    EXPECT_THAT(output, HasSubstr(std::string(KELM_HOST_PROBE_PATH) + ": the output could not be written (" +
+                                  std::strerror(ENOSPC) + "): the report is lost from there"));
+    output.clear();
+    const std::string scenario = KELM_SOURCE_DIR "/sites/sample/scenarios/take.scenario";
+    EXPECT_EQ(shell(program + " run " + scenario + " 2>&1 >/dev/full", &output), 1);
+    EXPECT_THAT(output, HasSubstr(scenario + ": the output could not be written ("));
+    EXPECT_THAT(output, HasSubstr("the transcript is lost from there"));
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,11 @@ TEST_F(ScenarioTest, TheFirstUnmetExpectationStopsTheRun) {
         {"create q kelmHostProbx components/hostProbe\n", 2,
          ":4: plug-in not loaded (a stub must be asked for): q: no shared object for plug-in kelmHostProbx"},
         {"plugin x libnothing.so\n", 2, ":4: no shared object"},
+        // A plug-in's name is what create names it by: one that create would take for a file
+        // would load another file than the one registered.
+        {"plugin a/b " KELM_HOST_PROBE_PATH "\n", 2,
+         ":4: plugin <name> <shared object>: the name 'a/b' holds '/', which makes it a file's path"},
+        {"plugin probe.so " KELM_HOST_PROBE_PATH "\n", 2, ":4: plugin <name> <shared object>: the name 'probe.so' ends as"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(head + c.steps + "expect sent p never reached\n"), c.status) << c.steps;
@@ -130,17 +136,19 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(folder_ / file, std::ios::binary) << text;
+    }
     int play(const std::string& text) {
         write("test.scenario", text);
+        out_.str("");
         err_.str("");
         RunOptions options;
-        options.quiet = true;
-        std::ostringstream out;
-        return runScenario(folder_ / "test.scenario", options, out, err_);
+        return runScenario(folder_ / "test.scenario", options, out_, err_);
     }
 
     std::filesystem::path folder_;
+    std::ostringstream out_;  // the transcript
     std::ostringstream err_;
 };
 
@@ -260,6 +268,120 @@ TEST_F(ScenarioSiteTest, ALinkThatCannotBeResolvedIsRefusedNotReadAsAbsent) {
     const std::string site = loop("looped");
     EXPECT_EQ(play("site looped\nadvance 0\n"), 2);
     EXPECT_THAT(err_.str(), HasSubstr("no site folder " + site + " (cannot be resolved: "));
+}
+#endif
+
+#ifndef _WIN32
+// A relative folder of site.ini is resolved against the site; where that fails on the way the
+// run stops naming the line, as for a folder that is not there.
+TEST_F(ScenarioSiteTest, ASiteIniFolderThatCannotBeResolvedIsRefusedNamingItsLine) {
+    write("site.txt", "");
+    std::filesystem::create_symlink("looped", folder_ / "looped");
+    std::vector<std::string> unresolvable{std::string(300, 'n') + "/plugins", "looped/plugins"};
+    // Permissions do not stop root: a folder it may not enter is tried only where they do.
+    const bool permissionsHold = geteuid() != 0;
+    if (permissionsHold) {
+        std::filesystem::create_directories(folder_ / "locked" / "plugins");
+        std::filesystem::permissions(folder_ / "locked", std::filesystem::perms::none);
+        unresolvable.push_back("locked/plugins");
+    }
+    for (const std::string& named : unresolvable)
+        for (const std::string key : {"panels", "plugins"}) {
+            write("site.ini", "[site]\n" + key + " = " + named + "\n");
+            EXPECT_EQ(play("site .\nadvance 0\n"), 2) << key << " = " << named;
+            EXPECT_THAT(err_.str(), HasSubstr("site.ini:2: " + key + ": " + folder_.string() + "/" + named.substr(0, 8)))
+                << key << " = " << named;
+            EXPECT_THAT(err_.str(), HasSubstr(" cannot be resolved (")) << key << " = " << named;
+        }
+    if (permissionsHold) std::filesystem::permissions(folder_ / "locked", std::filesystem::perms::owner_all);
+}
+#endif
+
+// A component receives its texts as C strings: a line holding a NUL byte would be cut there, so
+// every reader refuses it, naming the file and line.
+TEST_F(ScenarioSiteTest, ALineHoldingANulByteIsRefusedNamingFileAndLine) {
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string scenario;
+        std::string error;
+    } cases[] = {
+        {"test.scenario", "", "site .\ncreate t" + nul + "x kelmHostProbe components/hostProbe\n",
+         "test.scenario:2: a NUL byte at character 9, where a component's text would end: create t\\0x kelmHostProbe"},
+        {"test.scenario", "", "site .\ncreate p kelmHostProbe components/hostProbe\nparent p instance=rtr" + nul + "x\n",
+         "test.scenario:3: a NUL byte at character 22"},
+        {"site.ini", "[site]\npanels = panels" + nul + "junk\n", "site .\nadvance 0\n",
+         "site.ini:2: a NUL byte at character 16, where a component's text would end: panels = panels\\0junk"},
+        {"site.txt", "instance rt" + nul + "r 5 0\n", "site .\nadvance 0\n", "site.txt:1: a NUL byte at character 12"},
+        {"panels/screens/nul.kelm_ui", "label TALLY\nlabel A" + nul + "B\n", "site .\nroot r screens/nul.kelm_ui\n",
+         "test.scenario:2: layout error: screens/nul.kelm_ui:2: a NUL byte at character 8"},
+    };
+    for (const Case& c : cases) {
+        write("site.ini", "");
+        write("site.txt", "");
+        if (!c.text.empty()) write(c.file, c.text);
+        EXPECT_EQ(play(c.scenario), 2) << c.file;
+        EXPECT_THAT(err_.str(), HasSubstr(c.error)) << c.file;
+    }
+}
+
+// A step or line refused is quoted, but a line of junk of any length is not poured onto the terminal.
+TEST_F(ScenarioSiteTest, ARefusedLineIsEchoedShortenedWithItsLength) {
+    const std::string junk(1 << 20, 'z');
+    write("site.txt", "instance rtr 5\n" + junk + "\n");
+    EXPECT_EQ(play("site .\nadvance 0\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("site.txt:2: unknown site data: " + junk.substr(0, 200) + "... (1048576 characters in all)"));
+    EXPECT_LT(err_.str().size(), 1000u);
+    write("site.txt", "");
+    EXPECT_EQ(play("site .\n" + junk + "\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("test.scenario:2: step not understood: " + junk.substr(0, 200) +
+                                      "... (1048576 characters in all)"));
+    EXPECT_LT(err_.str().size(), 1000u);
+}
+
+// Editors that write a UTF-8 byte order mark put it before the first line of every file.
+TEST_F(ScenarioSiteTest, AByteOrderMarkAtTheStartOfAnyFileIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    write("site.ini", mark + "; the site\n[site]\nworkstation = 3\n");
+    write("site.txt", mark + "crosspoint 5 12 1\n");
+    write("panels/screens/marked.kelm_ui", mark + "label TALLY\n");
+    EXPECT_EQ(play(mark + "site .\nroot r screens/marked.kelm_ui\nexpect visible r 1 TALLY\nexpect crosspoint 5 12 1\n"), 0)
+        << err_.str();
+    // Only at the start: inside a file it is text like any other.
+    write("site.txt", "crosspoint 5 12 1\n" + mark + "crosspoint 5 12 2\n");
+    EXPECT_EQ(play("site .\nadvance 0\n"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("site.txt:2: unknown site data"));
+}
+
+#ifndef _WIN32
+// What stands in a layout's place and cannot be read is said as what it is; the panel stays
+// empty, as it does for a layout that is not there.
+TEST_F(ScenarioSiteTest, ALayoutThatIsNoRegularFileOrCannotBeResolvedIsNamed) {
+    write("site.txt", "");
+    const std::filesystem::path screens = folder_ / "panels" / "screens";
+    ASSERT_EQ(mkfifo((screens / "fifo.kelm_ui").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", screens / "device.kelm_ui");
+    std::filesystem::create_symlink("loop.kelm_ui", screens / "loop.kelm_ui");
+    std::filesystem::create_symlink("nowhere.kelm_ui", screens / "dangling.kelm_ui");
+    const struct {
+        const char* name;
+        const char* what;
+    } cases[] = {
+        {"fifo", "not a regular file"},
+        {"device", "not a regular file"},
+        {"loop", "cannot be resolved ("},
+        {"dangling", "cannot be resolved ("},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("screens/") + c.name + ".kelm_ui";
+        EXPECT_EQ(play("site .\nroot r " + file + "\nexpect panel r 1 " + file + "\n"), 0) << c.name << err_.str();
+        EXPECT_THAT(out_.str(), HasSubstr("layout not read: " + (screens / c.name).string() + ".kelm_ui: " + c.what))
+            << c.name;
+        EXPECT_THAT(out_.str(), HasSubstr("(panel 1 stays empty)")) << c.name;
+    }
+    EXPECT_EQ(play("site .\nroot r screens/absent.kelm_ui\n"), 0);
+    EXPECT_THAT(out_.str(), HasSubstr("layout not found: 'screens/absent.kelm_ui' (panel 1 stays empty)"));
 }
 #endif
 
