@@ -144,8 +144,8 @@ public:
     // apostrophe (which would end the quoted command argument) becomes '`'.
     static kelm_string cleanField(const kelm_string& text);
     // The record of fields 0 to 7 (missing ones empty, others ignored), each cleaned; when the
-    // whole would exceed maxLength, the longest fields are shortened until it fits, so the record
-    // always keeps its eight fields.
+    // whole would exceed maxLength, the longest fields are shortened until it fits, each at a
+    // whole UTF-8 character, so the record always keeps its eight fields.
     static kelm_string compose(const kelm_stringlist& fields);
 
 private:

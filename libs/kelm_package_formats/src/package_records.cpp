@@ -2,8 +2,6 @@
 
 #include "kelm_script_helper.h"
 
-#include <algorithm>
-
 PackageTitleRecord::PackageTitleRecord(const kelm_string& text) : items_(text, '|') {}
 
 const kelm_string& PackageTitleRecord::item(int position) const {
@@ -40,9 +38,10 @@ kelm_string PackageTitleRecord::compose(const kelm_stringlist& fields) {
                 longest = i;
             }
         }
-        const int cut = std::min(length - maxLength, clean[longest].length());
-        clean.replaceItem(clean[longest].left(clean[longest].length() - cut), longest);
-        length -= cut;
+        // At a whole character: a few bytes more may go than the limit asks.
+        const kelm_string shorter = clean[longest].truncatedToBytes(clean[longest].length() - (length - maxLength));
+        length -= clean[longest].length() - shorter.length();
+        clean.replaceItem(shorter, longest);
     }
     return clean.toString('|');
 }

@@ -97,6 +97,18 @@ TEST(PackageTitleRecordWrite, ShortensTheLongestFieldsToFitTheSlot) {
     EXPECT_EQ(read.item(0).length() + read.item(2).length(), 255 - 7 - 7 - 4);
 }
 
+// 120 "é" (240 bytes) in the circuit push the record 13 bytes over: the cut must not leave half
+// a character behind, so the circuit loses 14 bytes, seven whole characters.
+TEST(PackageTitleRecordWrite, ShortensAFieldAtAWholeCharacter) {
+    std::string circuit;
+    for (int i = 0; i < 120; ++i) circuit += "é";
+    kelm_stringlist fields;
+    fields << "Nörd Rådio news" << circuit << "" << "" << "4711";
+    const kelm_string record = PackageTitleRecord::compose(fields);
+    EXPECT_EQ(record.str(), "Nörd Rådio news|" + circuit.substr(0, 226) + "|||4711|||");
+    EXPECT_EQ(record.length(), 254);
+}
+
 TEST(SourceFormatRecordWrite, RoundTripsBothCodes) {
     EXPECT_EQ(SourceFormatRecord::compose("1", "4"), "1|4");
     EXPECT_EQ(SourceFormatRecord::compose("1", ""), "1|");

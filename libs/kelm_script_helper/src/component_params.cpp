@@ -16,8 +16,15 @@ kelm_stringlist layoutChoices(const kelm_string& current, const kelm_string& lay
     kelm_stringlist choices;
     choices << kelm_string("layout=%1").arg(current);
     if (!current.isEmpty()) return choices;
-    // The file search of the platform took patterns of at most 259 characters.
-    const kelm_string pattern = (layoutsFolder + "/*.kelm_ui").left(259);
+    // The file search of the platform takes patterns of at most 259 characters. A longer one is
+    // not searched: cut, it would end inside the folder's name or in "/*.ke" and list other files.
+    const int searchLimit = 259;
+    const kelm_string pattern = layoutsFolder + "/*.kelm_ui";
+    if (pattern.length() > searchLimit) {
+        kelm_script_helper::debug("layoutChoices: no layouts listed, the search pattern passes %1 characters: %2\n",
+                                  kelm_string(searchLimit), pattern);
+        return choices;
+    }
     for (const std::string& file : kelm_win32::findFiles(pattern.str())) {
         choices << kelm_string("layout.%1=false").arg(kelm_string(file));
     }

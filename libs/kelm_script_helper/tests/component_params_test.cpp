@@ -32,6 +32,20 @@ TEST(LayoutChoices, ListsLayoutFilesOnlyWithoutACurrentLayout) {
     EXPECT_EQ(layoutChoices("", "/no/such/folder").toString('\n'), "layout=");
 }
 
+// Cut to the file search's 259 characters, the pattern of this folder would be "<folder>/*.ke".
+TEST(LayoutChoices, AFolderTooLongForTheFileSearchListsNothing) {
+    const kelm_temporary_site::TemporaryFolder temporary("kelm_layouts");
+    const std::string subfolder(253 - temporary.string().size(), 'd');
+    const std::string folder = temporary.string() + "/" + subfolder;
+    for (const char* name : {"a.ke", "wide.kelm_ui"}) temporary.write(subfolder + "/" + name, "");
+    ASSERT_EQ(folder.size(), 254u);
+
+    kelm_win32::DebugCapture capture;
+    EXPECT_EQ(layoutChoices("", folder.c_str()).toString('\n'), "layout=");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+        "layoutChoices: no layouts listed, the search pattern passes 259 characters: " + folder + "/*.kelm_ui\n"}));
+}
+
 TEST(ApplyLayout, ShowsOnlyANewLayout) {
     struct Case { const char* command; const char* stored; bool applied; const char* storedAfter; };
     const Case cases[] = {

@@ -7,6 +7,7 @@
 
 #include "kelm_driver_messages.h"
 #include "kelm_script_helper.h"
+#include "kelm_utf8.h"
 #include "kelm_win32.h"
 #include "kelm_winlib.h"
 #include "zdConfig.h"
@@ -255,8 +256,10 @@ void zdRemoteDrive::readSlot(int index, int* value, std::string* content) {
 }
 
 void zdRemoteDrive::sendText(const char* text) {
+    // A command longer than the block loses its end, but never half a character of it.
+    const char* command = text ? text : "";
     char buffer[textBlockSize] = {};
-    std::strncpy(buffer, text ? text : "", textBlockSize - 1);
+    std::memcpy(buffer, command, kelm_utf8::wholeCharacterLength(command, std::strlen(command), textBlockSize - 1));
     if (sendingMode_ == 1)
         copyDataSend(ownWindow_, driverWindow_, commandToDriver, 0, buffer, 0);
     else if (sendingMode_ == 2)
@@ -318,8 +321,10 @@ void zdRemoteDrive::copyDataReceive(HWND ownWindow, int senderWindow, const COPY
     // Our own NUL-terminated copy, so a peer's block without a terminator cannot run us off its end.
     char text[textBlockSize] = {};
     std::memcpy(text, block->lpData, block->cbData);
-    if (!integerBlock && !std::memchr(text, '\0', block->cbData))
+    if (!integerBlock && !std::memchr(text, '\0', block->cbData)) {
         kelm_win32::debugOutput("zdRemoteDrive: copy-data text without its terminator cut to 512 characters");
+        text[kelm_utf8::wholeCharacterLength(text, block->cbData, block->cbData - 1)] = '\0';
+    }
     text[block->cbData - 1] = '\0';
 
     if (message == reply) {

@@ -328,6 +328,22 @@ TEST_F(LinkTest, MalformedBlocksFromTheDriverGiveADebugLineAndNoOverrun) {
     EXPECT_THAT(recorder.log, ElementsAre("revertive 12 17 0 [" + std::string(509, 'x') + "]"));
 }
 
+// A block holds 512 bytes of text. Where a cut at 512 falls inside a two-byte "é", the text
+// ends before that character, in both directions.
+TEST_F(LinkTest, TextsCutToABlockKeepWholeCharacters) {
+    std::string accents;
+    for (int i = 0; i < 300; ++i) accents += "é";
+    link->connectDriver('R', 12, 1);
+    driver->clearRequests();
+    link->sendCommand(("IW 3 'x" + accents + "' 1 0").c_str());
+    EXPECT_THAT(driver->commands(), ElementsAre("IW 3 'x" + accents.substr(0, 504)));
+
+    recorder.log.clear();
+    driver->sendBlock(textRevertive, 12, "17," + accents, textBlockSize);  // no terminator
+    kelm_winmsg::pumpPostedMessages();
+    EXPECT_THAT(recorder.log, ElementsAre("revertive 12 17 0 [" + accents.substr(0, 508) + "]"));
+}
+
 TEST_F(LinkTest, ADriverThatEndsInTheMiddleOfARequestLeavesTheLinkUsable) {
     link->connectDriver('R', 12, 1);
     const HWND gone = driver->window();

@@ -54,18 +54,27 @@ public:
     void split(char c, kelm_string& left, kelm_string& right) const;
 
     // Position of the first occurrence at or after start; -1 when none. caseSensitive false
-    // compares ASCII letters without case.
+    // compares as lower() does for a text, and ASCII letters without case for a character.
     int find(char c, int start = 0, bool caseSensitive = true) const;
     int find(const kelm_string& text, int start = 0, bool caseSensitive = true) const;
     bool startsWith(const kelm_string& text) const;
     bool endsWith(const kelm_string& text) const;
 
+    // A lower-case copy: every letter that kelm_utf8::lower knows (Latin, Greek, Cyrillic,
+    // Armenian, fullwidth Latin), the same in every locale; bytes that are no UTF-8 stay as they
+    // are, and the copy may differ in length ("İ" gives "i").
     kelm_string lower() const;
+    // An upper-case copy of the ASCII letters; every other byte stays as it is.
     kelm_string upper() const;
     // A copy without leading and trailing white space, inner runs made one blank.
     kelm_string simplifyWhiteSpace() const;
-    // The first n characters (all when n exceeds the length, none when n < 0).
+    // The first n bytes (all when n exceeds the length, none when n < 0); for a byte limit on a
+    // text that is shown or stored, truncatedToBytes.
     kelm_string left(int n) const;
+    // The text shortened to at most maxBytes bytes for a byte limit (a slot's record, a fixed
+    // buffer): it ends on a whole UTF-8 character, so it may be up to three bytes shorter than
+    // the limit. The whole text when it fits; empty when maxBytes < 1.
+    kelm_string truncatedToBytes(int maxBytes) const;
     // The last n characters.
     kelm_string right(int n) const;
     // n characters from pos (n < 0: up to the end).

@@ -1,15 +1,19 @@
 #include "kelm_string.h"
 
+#include "kelm_utf8.h"
+
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// ASCII only, whatever locale the host has set: with a single-byte locale the C library would
+// also take bytes of UTF-8 characters for blanks or capitals (0xA0 in "à", 0xC3 in "Ä").
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Reads the digits at text[pos...] as a number, saturating at the int range instead of
 // overflowing on absurdly long digit runs.
@@ -150,12 +154,8 @@ int kelm_string::find(char c, int start, bool caseSensitive) const {
 int kelm_string::find(const kelm_string& text, int start, bool caseSensitive) const {
     if (start < 0) start = 0;
     if (static_cast<size_t>(start) > text_.size()) return -1;
-    if (caseSensitive) {
-        const size_t at = text_.find(text.text_, static_cast<size_t>(start));
-        return at == std::string::npos ? -1 : static_cast<int>(at);
-    }
-    const std::string haystack = lower().text_;
-    const size_t at = haystack.find(text.lower().text_, static_cast<size_t>(start));
+    const size_t at = caseSensitive ? text_.find(text.text_, static_cast<size_t>(start))
+                                    : kelm_utf8::findIgnoringCase(text_, text.text_, static_cast<size_t>(start));
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
@@ -168,15 +168,11 @@ bool kelm_string::endsWith(const kelm_string& text) const {
            text_.compare(text_.size() - text.text_.size(), text.text_.size(), text.text_) == 0;
 }
 
-kelm_string kelm_string::lower() const {
-    std::string copy = text_;
-    for (char& c : copy) c = lowerAscii(c);
-    return kelm_string(std::move(copy));
-}
+kelm_string kelm_string::lower() const { return kelm_string(kelm_utf8::lower(text_)); }
 
 kelm_string kelm_string::upper() const {
     std::string copy = text_;
-    for (char& c : copy) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : copy) c = upperAscii(c);
     return kelm_string(std::move(copy));
 }
 
@@ -199,6 +195,12 @@ kelm_string kelm_string::simplifyWhiteSpace() const {
 kelm_string kelm_string::left(int n) const {
     if (n <= 0) return kelm_string();
     return kelm_string(text_.substr(0, static_cast<size_t>(n)));
+}
+
+kelm_string kelm_string::truncatedToBytes(int maxBytes) const {
+    if (maxBytes <= 0) return kelm_string();
+    return kelm_string(text_.substr(0, kelm_utf8::wholeCharacterLength(text_.data(), text_.size(),
+                                                                      static_cast<size_t>(maxBytes))));
 }
 
 kelm_string kelm_string::right(int n) const {

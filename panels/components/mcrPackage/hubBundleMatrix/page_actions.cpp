@@ -70,7 +70,7 @@ void hubBundleMatrix::radioAutoTitle() {
                                   .arg(PackageTitleRecord::cleanField(first))
                                   .arg(PackageTitleRecord::cleanField(second))
                                   .arg(PackageTitleRecord::cleanField(third));
-    infoWrite(device, title.left(PackageTitleRecord::maxLength), iPkgSlot, false);
+    infoWrite(device, title.truncatedToBytes(PackageTitleRecord::maxLength), iPkgSlot, false);
 }
 
 void hubBundleMatrix::watchOnDesk() {

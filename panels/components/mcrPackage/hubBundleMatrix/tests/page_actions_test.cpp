@@ -89,6 +89,24 @@ TEST(PackageEditorActions, RadioAutoTitleFitsARevertive) {
     EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), title) << "the title read back";
 }
 
+// The cut at 255 would fall inside the fourth "スタジオ" of the third name (3 bytes a character):
+// the title ends on the last whole character instead.
+TEST(PackageEditorActions, RadioAutoTitleIsCutAtAWholeCharacter) {
+    std::string studio;
+    for (int i = 0; i < 10; ++i) studio += "スタジオ";
+    TestHost host(packageSite()
+                      .name(lawo, 0, 2, studio)
+                      .name(lawo, 0, 3, studio)
+                      .name(lawo, 1, 4, studio)
+                      .info(sourcePackages, 3, "0,2,0,3,0,4")
+                      .build());
+    Component& page = openPage(host, 0, 3);
+    page.click("1", "RADIO_AUTO");
+    const std::string title = studio + "+" + studio + " - スタジ";
+    EXPECT_EQ(slot(host, sceTitle, 3), title);
+    EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), title) << "the title read back";
+}
+
 TEST(PackageEditorActions, DeskMonitorGetsThePackage) {
     TestHost host(packageSite().build());
     Component& page = openPage(host, 0, 3);

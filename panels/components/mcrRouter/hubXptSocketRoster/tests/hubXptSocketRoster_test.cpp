@@ -196,6 +196,35 @@ TEST(hubXptSocketRosterSearch, FuzzySearchListsEveryNameHoldingTheTextAfterTypin
     EXPECT_EQ(listed(roster).size(), 4u);
 }
 
+// Names and search texts in other languages match whatever their case; bytes that are not UTF-8
+// (a Latin-1 "Ö") match only themselves.
+TEST(hubXptSocketRosterSearch, FuzzySearchIgnoresTheCaseOfEveryLetter) {
+    SiteBuilder site;
+    site.names(router, 0, 1, {"Über Köln", "KÖLN STUDIO", "K\xD6LN 3", "МОСКВА 1", "スタジオ 7", "ΑΘΗΝΑ"})
+        .databaseSize(router, 0, 6)
+        .instance("rtr", router);
+    const struct {
+        const char* text;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"köln", {"KÖLN STUDIO", "Über Köln"}},
+        {"ÜBER", {"Über Köln"}},
+        {"москва", {"МОСКВА 1"}},
+        {"αθηνα", {"ΑΘΗΝΑ"}},
+        {"スタジオ", {"スタジオ 7"}},
+        {"k\xD6ln", {"K\xD6LN 3"}},
+    };
+    TestHost host(site.build());
+    Component& roster = rosterOn(host, 0);
+    ASSERT_TRUE(roster.click("1", "SORT_FUZZY"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        roster.parent(std::string("textInput=") + c.text);
+        host.advance(300);
+        EXPECT_EQ(listed(roster), c.found);
+    }
+}
+
 TEST(hubXptSocketRosterSelection, DestinationPickShowsOnTheKeyForTwelveSecondsSourcePickNever) {
     for (int database : {0, 1}) {
         SCOPED_TRACE(database);
