@@ -75,6 +75,9 @@ kelm_string hubXptSocketRoster::parentCallback(parentNotify* notify) {
 
     if (command == "instance") {
         if (storeInstance(value, instance, device)) {
+            // The same index on another router is another port: a pick made on the old one
+            // must neither be renamed nor shown on the destination key.
+            forgetSelection();
             timerStart(fillTimer, 100);
         }
     } else if (command == "database") {
@@ -176,6 +179,18 @@ void hubXptSocketRoster::showSelection() {
 void hubXptSocketRoster::clearSelection() {
     textPut("selected=none", ownPanel, portList);
     textPut("buttonIndex", "0", ownPanel, destKey);
+}
+
+void hubXptSocketRoster::forgetSelection() {
+    timerStop(showSelectionTimer);
+    timerStop(clearSelectionTimer);
+    selectedIndex = 0;
+    selectedName = kelm_string();
+    textPut("selected=none", ownPanel, portList);
+    if (database == destNames) {
+        textPut("buttonIndex", "0", ownPanel, destKey);
+    }
+    clearLabels();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,8 +313,8 @@ void hubXptSocketRoster::keyReleased(const kelm_string& key) {
     if (key == "AZ_BACK") {
         hostNotify("command=close");
         textPut("text", "", ownPanel, keyboard);
-        textPut("selected=none", ownPanel, portList);
-        clearLabels();
+        // A rename after closing names no port: the one picked before was cleared.
+        forgetSelection();
     } else if (key == "LIST_UP") {
         textPut("selected", "previous", ownPanel, portList);
     } else if (key == "LIST_DOWN") {

@@ -25,6 +25,8 @@ private:
     void fill();
     void showSelection();
     void clearSelection();
+    // Drops the pick and what shows it, with its pending show and clear.
+    void forgetSelection();
 
     // The list.
     void refill();

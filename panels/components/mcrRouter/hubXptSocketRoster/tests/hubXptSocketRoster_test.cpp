@@ -254,6 +254,40 @@ TEST(hubXptSocketRosterSelection, DestinationPickShowsOnTheKeyForTwelveSecondsSo
     }
 }
 
+TEST(hubXptSocketRosterSelection, APickIsForgottenWithItsRouterAndWhenTheListCloses) {
+    const int otherRouter = 6;
+    TestHost host(rosterSite()
+                      .names(otherRouter, 1, 1, {"OUT A", "OUT B", "OUT C"})
+                      .databaseSize(otherRouter, 1, 3)
+                      .instance("rtr2", otherRouter)
+                      .build());
+    Component& roster = rosterOn(host, 1);
+    Component& key = roster.child("Dest_Selected");
+    ASSERT_TRUE(roster.select("1", "PORT_LIST", "MON 3"));
+    host.advance(600);
+    ASSERT_EQ(key.received().back(), "buttonIndex=3");
+
+    // Index 3 of the other router is OUT C, which nobody picked.
+    roster.parent("instance=rtr2");
+    EXPECT_EQ(key.received().back(), "buttonIndex=0");
+    EXPECT_EQ(label(roster, "Lbl_Port"), "");
+    ASSERT_TRUE(roster.click("1", "LBL_AZ"));
+    EXPECT_EQ(roster.notifications().back(), "rename=0");
+    host.advance(100);
+    EXPECT_THAT(listed(roster), ElementsAre("OUT A", "OUT B", "OUT C"));
+    ASSERT_TRUE(roster.click("1", "LBL_AZ"));
+    EXPECT_EQ(roster.notifications().back(), "rename=0");
+
+    // Closed between the pick and its showing: nothing of the pick comes back.
+    ASSERT_TRUE(roster.select("1", "PORT_LIST", "OUT B"));
+    ASSERT_TRUE(roster.click("1", "AZ_BACK"));
+    host.advance(600);
+    EXPECT_EQ(roster.notifications().back(), "command=close");
+    EXPECT_EQ(key.received().back(), "buttonIndex=0");
+    ASSERT_TRUE(roster.click("1", "LBL_AZ"));
+    EXPECT_EQ(roster.notifications().back(), "rename=0");
+}
+
 TEST(hubXptSocketRosterSelection, PassesTheKeysBookingStateAndTallyUp) {
     TestHost host(rosterSite().build());
     Component& roster = rosterOn(host, 1);
