@@ -27,7 +27,7 @@ const char* const deselectedSheet = "mcrMenubutton_deselected";
 }  // namespace
 
 bayDialBook::bayDialBook(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), device(0), entryCount(0) {
+    : kelm_script_helper(host, path), device(0), entryCount(0), entryPicked(false) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("layoutDB", listLayout)
@@ -44,6 +44,7 @@ kelm_string bayDialBook::parentCallback(parentNotify* notify) {
     if (command == "instance") {
         if (value != instance) {
             instance = value;
+            dropBook();
             timerStart(loadTimer, 10);
         }
     } else if (command == "layoutDB") {
@@ -81,7 +82,6 @@ void bayDialBook::loadPhoneBook() {
         debug("bayDialBook:: entry count '%1' read as %2\n", count, kelm_string(maxDatabaseSize));
         entryCount = maxDatabaseSize;
     }
-    // The list keeps what an earlier book put in it: a second instance adds its entries behind.
     for (int k = 1; k <= entryCount; ++k) {
         kelm_string name;
         routerName(device, nameDatabase, k, name);
@@ -89,6 +89,24 @@ void bayDialBook::loadPhoneBook() {
     }
     panelShow(keypadPanel, keypadPageFile, kelm_string());
     textPut("statesheet", selectedSheet, menuPanel, "Manual");
+}
+
+// A name is looked up in the device whose book listed it: a name of another device would find
+// that device's entry at the same index, and the screen would dial a number that is not the
+// name's. So a new device's book starts on an empty list, and a pick from the old one goes.
+void bayDialBook::dropBook() {
+    device = 0;
+    if (entryCount == 0 && !entryPicked) {
+        return;
+    }
+    entryCount = 0;
+    textPut("clear", listPanel, list);
+    if (entryPicked) {
+        entryPicked = false;
+        selectedName = kelm_string();
+        clearEntryDetails();
+        notifyNoEntry();
+    }
 }
 
 void bayDialBook::revertiveCallback(revertiveNotify*) {}
@@ -144,6 +162,7 @@ void bayDialBook::jumpList(int target) {
 
 void bayDialBook::showEntry(const kelm_string& name) {
     selectedName = name;
+    entryPicked = true;
     textPut("text", selectedName, listPanel, "Location");
     hostNotify(kelm_string("Dname=%1").arg(selectedName));
     const int k = routerIndex(device, nameDatabase, selectedName);
@@ -196,11 +215,16 @@ void bayDialBook::menuEvent(const kelm_string& id) {
         textPut("statesheet", selectedSheet, menuPanel, "Manual");
         panelRemove(listPanel);
         panelShow(keypadPanel, keypadPageFile, kelm_string());
-        for (const char* control : {"DB_Number", "Location", "Assistance", "DEL", "Centre", "Coding"}) {
-            textPut("text", kelm_string(), listPanel, control);
-        }
+        clearEntryDetails();
         textPut("selected=none", listPanel, list);
+        entryPicked = false;
         notifyNoEntry();
+    }
+}
+
+void bayDialBook::clearEntryDetails() {
+    for (const char* control : {"DB_Number", "Location", "Assistance", "DEL", "Centre", "Coding"}) {
+        textPut("text", kelm_string(), listPanel, control);
     }
 }
 

@@ -17,6 +17,7 @@ public:
 
 private:
     void loadPhoneBook();
+    void dropBook();
     void showEntry(const kelm_string& name);
     void listPageEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
     void keypadPageEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
@@ -24,6 +25,7 @@ private:
     void jumpList(int target);
     int selectedIndex();
     void showKeyedNumber(const kelm_string& number);
+    void clearEntryDetails();
     void notifyNoEntry();
 
     kelm_string instance;
@@ -35,4 +37,6 @@ private:
     kelm_string keypadPageFile;
     kelm_string keyedNumber;
     kelm_string selectedName;
+    // The list page shows the details of a picked entry (until the Manual key clears them).
+    bool entryPicked;
 };

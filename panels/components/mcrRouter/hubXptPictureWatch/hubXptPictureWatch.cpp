@@ -26,7 +26,8 @@ hubXptPictureWatch::hubXptPictureWatch(kelm_client_callback* host, const char* p
       qtrSource(0),
       source(0),
       panelRemoved(false),
-      pressActedOn(false) {
+      pressActedOn(false),
+      configurationPending(false) {
     introspection.events({"notify=*"})
         .setting("QTRinstance", qtrInstance)
         .setting("destVparam", destVparam)
@@ -52,6 +53,7 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
         storeInstance(value, qtrInstance, qtrDevice);
     } else if (command == "destVparam") {
         destVparam = value;
+        configurationPending = true;
         timerStart(initialiseTimer, initialiseDelayMs);
     } else if (command == "destQTRparam") {
         destQTRparam = value;
@@ -88,6 +90,7 @@ void hubXptPictureWatch::timerCallback(int id) {
 }
 
 void hubXptPictureWatch::initialise() {
+    configurationPending = false;
     const kelm_stringlist position = monitoringPosition(getWorkstation());
     videoDest = position.getNamedParam(destVparam).toInt();
     qtrSlot = position.getNamedParam(destQTRparam).toInt();
@@ -136,6 +139,13 @@ void hubXptPictureWatch::buttonCallback(buttonNotify* notify) {
 }
 
 void hubXptPictureWatch::monPressed() {
+    // The destinations held are those of the entries named before: routing to them now would
+    // switch a monitor this desk no longer names.
+    if (configurationPending) {
+        debug("hubXptPictureWatch  mon refused: waits for the monitor destination '%1' to be read, nothing routed",
+              destVparam);
+        return;
+    }
     if (routerDevice != 0 && videoDest != 0) {
         routerCrosspoint(routerDevice, source, videoDest, mask == noMask ? kelm_string() : mask, false);
     }

@@ -39,4 +39,6 @@ private:
     // The press that has routed already: its release ends the same click and must not route a
     // second time. A button that reports only its release still routes once.
     bool pressActedOn;
+    // The monitor destination entry has changed and its destinations are not read yet.
+    bool configurationPending;
 };

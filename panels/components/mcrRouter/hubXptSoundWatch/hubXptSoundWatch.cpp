@@ -16,7 +16,7 @@ const char* const allControls[] = {"mono", "dual", "stereo", "tally1", "tally2",
 }  // namespace
 
 hubXptSoundWatch::hubXptSoundWatch(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), source(0) {
+    : kelm_script_helper(host, path), source(0), configurationPending(false) {
     introspection.events({"notify=*"})
         .setting("instance2", instance2)
         .setting("dest1param", dest1param)
@@ -43,6 +43,7 @@ kelm_string hubXptSoundWatch::parentCallback(parentNotify* notify) {
         instance2 = value;
     } else if (command == "dest1param") {
         dest1param = value;
+        configurationPending = true;
         timerStart(initialiseTimer, initialiseDelayMs);
     } else if (command == "dest2param") {
         dest2param = value;
@@ -72,6 +73,7 @@ void hubXptSoundWatch::timerCallback(int id) {
 }
 
 void hubXptSoundWatch::initialise() {
+    configurationPending = false;
     const kelm_stringlist position = monitoringPosition(getWorkstation());
     const int dest1 = position.getNamedParam(dest1param).toInt();
     const int dest2 = position.getNamedParam(dest2param).toInt();
@@ -141,6 +143,14 @@ void hubXptSoundWatch::buttonCallback(buttonNotify* notify) {
 }
 
 void hubXptSoundWatch::buttonPressed(const kelm_string& button) {
+    // The monitors held are those of the entries named before: routing to them now would switch
+    // monitors this desk no longer names.
+    if (configurationPending) {
+        debug("hubXptSoundWatch  %1 refused: waits for the monitor destinations '%2' and '%3' to be read, nothing "
+              "routed",
+              button, dest1param, dest2param);
+        return;
+    }
     route(source, monitor1);
     if (button == "dual") {
         route(source, monitor2);

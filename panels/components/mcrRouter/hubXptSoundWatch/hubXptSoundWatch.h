@@ -54,4 +54,6 @@ private:
     // The button whose press has routed already: its release ends the same click and must not
     // route a second time. A button that reports only its release still routes once.
     kelm_string pressedButton;
+    // The monitor destination entries have changed and their destinations are not read yet.
+    bool configurationPending;
 };

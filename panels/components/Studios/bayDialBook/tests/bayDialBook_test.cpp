@@ -14,6 +14,7 @@ using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const char* const folder = "components/Studios/bayDialBook";
 const int book = 70;
@@ -67,17 +68,33 @@ TEST(BayDialBookLoad, FillsTheListAndOpensOnTheKeypad) {
                                          "PS '2' 'components/Studios/bayDialBook/layouts/bayDialKeypad.kelm_ui'",
                                          "TP 'statesheet=mcrMenubutton_selected' '3' 'Manual'"}));
     EXPECT_TRUE(dial.panelShown("2"));
-
-    // A second book is added behind the first.
-    dial.parent("instance=otherbook");
-    host.advance(10);
     dial.parent("PIN=4711");
     EXPECT_EQ(dial.property("2", "PIN", "text"), "4711");
-    dial.takeSent();
+}
+
+// A name is looked up in the device now loaded: one left over from the old book would dial
+// whatever number the new device holds at the index a missing name finds.
+TEST(BayDialBookLoad, ANewDeviceStartsTheListAfreshAndDropsThePick) {
+    TestHost host(phoneBookSite(3).name(otherBook, 1, 0, "09999").name(otherBook, 1, 1, "0200").build());
+    Component& dial = loadedBook(host);
     dial.click("3", "Database");
-    dial.takeSent();
-    EXPECT_TRUE(dial.select("1", "LB_Database", "Elsewhere"));
-    EXPECT_THAT(dial.takeSent(), Contains("RI 71 3 'Elsewhere'"));
+    ASSERT_TRUE(dial.select("1", "LB_Database", "Entry 2"));
+    const size_t before = dial.notifications().size();
+
+    dial.parent("instance=otherbook");
+    // The pick of the old book goes at once, before the new book is read.
+    const std::vector<std::string> told = dial.notifications();
+    EXPECT_THAT(std::vector<std::string>(told.begin() + before, told.end()), ElementsAre("Dname=", "Dnumber="));
+    EXPECT_EQ(dial.property("1", "Location", "text"), "");
+    EXPECT_EQ(dial.property("1", "DB_Number", "text"), "");
+    EXPECT_EQ(dial.property("1", "Assistance", "text"), "");
+    host.advance(10);
+    EXPECT_THAT(dial.control("1", "LB_Database")->items, ElementsAre("Elsewhere"));
+
+    EXPECT_FALSE(dial.select("1", "LB_Database", "Entry 2"));
+    ASSERT_TRUE(dial.select("1", "LB_Database", "Elsewhere"));
+    EXPECT_THAT(dial.notifications(), Not(Contains("Dnumber=09999")));
+    EXPECT_EQ(dial.notifications().back(), "Dnumber=0200");
 }
 
 TEST(BayDialBookLoad, ACountNoDatabaseHoldsIsBoundedWithADebugLine) {

@@ -31,6 +31,7 @@ SiteBuilder deskSite() {
         .configChild("monitoring_positions.MCR2", {{"id", "VideoMon"}, {"value", "14"}})
         .configChild("monitoring_positions.MCR2", {{"id", "QTRMon"}, {"value", "6"}})
         .configChild("monitoring_positions.MCR2", {{"id", "QTRSource"}, {"value", "33"}})
+        .configChild("monitoring_positions.MCR2", {{"id", "SpareMon"}, {"value", "15"}})
         .router(router, 16, 16)
         .crosspoint(router, 14, 2)
         .instance("rtr", router)
@@ -81,6 +82,25 @@ TEST(hubXptPictureWatchMon, RoutesTheSourceAndSetsTheSecondMonitorOncePerClick) 
     // A button that reports only its release still acts, once.
     ASSERT_TRUE(monitor.release("1", "mon"));
     EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), ElementsAre("RC 5 9 14 ',' 0"));
+}
+
+TEST(hubXptPictureWatchMon, APressWhileTheDestinationEntryIsReadRoutesNothing) {
+    TestHost host(deskSite().build());
+    Component& monitor = selector(host, fullDesk);
+    monitor.parent("source=9");
+    monitor.parent("destVparam=SpareMon");
+    monitor.takeSent();
+    ASSERT_TRUE(monitor.press("1", "mon"));
+    EXPECT_THAT(writes(monitor.takeSent()), IsEmpty());
+    EXPECT_THAT(monitor.debug(), Contains("hubXptPictureWatch  mon refused: waits for the monitor destination "
+                                          "'SpareMon' to be read, nothing routed"));
+    // The release ends the refused click: it routes nothing either, also once the entry is read.
+    host.advance(50);
+    ASSERT_TRUE(monitor.release("1", "mon"));
+    EXPECT_THAT(writes(monitor.takeSent()), IsEmpty());
+
+    ASSERT_TRUE(monitor.click("1", "mon"));
+    EXPECT_THAT(writes(monitor.takeSent()), ElementsAre("RC 5 9 15 ',' 0", "IW 90 '33' 6 0"));
 }
 
 TEST(hubXptPictureWatchMon, MaskNullStandsForNoMask) {

@@ -33,6 +33,8 @@ SiteBuilder deskSite(const std::string& type, int left, int right) {
         .workstationSetting(workstation, "monitoring_position", "MCR4")
         .configChild("monitoring_positions.MCR4", {{"id", "AudioMon_L"}, {"value", std::to_string(left)}})
         .configChild("monitoring_positions.MCR4", {{"id", "AudioMon_R"}, {"value", std::to_string(right)}})
+        .configChild("monitoring_positions.MCR4", {{"id", "Spare_L"}, {"value", "21"}})
+        .configChild("monitoring_positions.MCR4", {{"id", "Spare_R"}, {"value", "22"}})
         .config("instances.mon", {{"type", type}})
         .instance("mon", monitorDevice)
         .instance("mon2", upperMonitorDevice)
@@ -103,6 +105,24 @@ TEST(hubXptSoundWatchRouter, MonoDualAndStereoRouteOncePerClickAndTalliesFollow)
     monitor.parent("source=0");
     ASSERT_TRUE(monitor.click("1", "stereo"));
     EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), ElementsAre("RC 30 0 11 ',' 0", "RC 30 1 12 ',' 0"));
+}
+
+TEST(hubXptSoundWatchRouter, APressWhileTheDestinationEntriesAreReadRoutesNothing) {
+    TestHost host(deskSite("Router", 11, 12).build());
+    Component& monitor = monitorOn(host);
+    monitor.parent("source=3");
+    monitor.parent("dest2param=Spare_R");
+    monitor.parent("dest1param=Spare_L");
+    monitor.takeSent();
+    ASSERT_TRUE(monitor.click("1", "dual"));
+    EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), IsEmpty());
+    EXPECT_THAT(monitor.debug(), Contains("hubXptSoundWatch  dual refused: waits for the monitor destinations "
+                                          "'Spare_L' and 'Spare_R' to be read, nothing routed"));
+
+    host.advance(50);
+    monitor.takeSent();
+    ASSERT_TRUE(monitor.click("1", "dual"));
+    EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), ElementsAre("RC 30 3 21 ',' 0", "RC 30 3 22 ',' 0"));
 }
 
 TEST(hubXptSoundWatchInfodriver, WritesSourceNumbersAndNamesTheTallies) {
