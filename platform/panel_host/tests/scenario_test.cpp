@@ -314,8 +314,9 @@ TEST_F(ScenarioSiteTest, ALineHoldingANulByteIsRefusedNamingFileAndLine) {
         {"site.ini", "[site]\npanels = panels" + nul + "junk\n", "site .\nadvance 0\n",
          "site.ini:2: a NUL byte at character 16, where a component's text would end: panels = panels\\0junk"},
         {"site.txt", "instance rt" + nul + "r 5 0\n", "site .\nadvance 0\n", "site.txt:1: a NUL byte at character 12"},
-        {"panels/screens/nul.kelm_ui", "label TALLY\nlabel A" + nul + "B\n", "site .\nroot r screens/nul.kelm_ui\n",
-         "test.scenario:2: layout error: screens/nul.kelm_ui:2: a NUL byte at character 8"},
+        // Not "nul.kelm_ui": Windows takes any name "nul.<extension>" for its null device.
+        {"panels/screens/nulbyte.kelm_ui", "label TALLY\nlabel A" + nul + "B\n", "site .\nroot r screens/nulbyte.kelm_ui\n",
+         "test.scenario:2: layout error: screens/nulbyte.kelm_ui:2: a NUL byte at character 8"},
     };
     for (const Case& c : cases) {
         write("site.ini", "");
