@@ -17,6 +17,11 @@ namespace kelm_utf8 {
 // the bytes up to the end of the last whole character (or byte that starts none) within maxBytes.
 std::size_t wholeCharacterLength(const char* text, std::size_t length, std::size_t maxBytes);
 
+// How many bytes the character that starts at text[at] takes (at < length); 0 when the byte there
+// starts none (a stray continuation byte, a sequence cut short, an overlong form, a surrogate, or
+// beyond U+10FFFF).
+std::size_t characterLength(const char* text, std::size_t length, std::size_t at);
+
 // A lower-case copy: every letter of ASCII, Latin-1, Latin Extended-A, -B and Additional, Greek,
 // Cyrillic, Armenian and fullwidth Latin. Other characters (scripts without case among them) and
 // bytes that start no character are copied unchanged. A lower-case letter may take a different

@@ -206,6 +206,10 @@ std::string lowerCopy(const std::string& text, std::vector<std::size_t>* sourceA
 
 namespace kelm_utf8 {
 
+std::size_t characterLength(const char* text, std::size_t length, std::size_t at) {
+    return characterAt(text, length, at).length;
+}
+
 std::size_t wholeCharacterLength(const char* text, std::size_t length, std::size_t maxBytes) {
     if (!text) return 0;
     if (length <= maxBytes) return length;

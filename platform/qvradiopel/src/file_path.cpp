@@ -1,51 +1,19 @@
 #include "qvradiopel/file_path.h"
 
+#include "kelm_utf8.h"
+
 #include <wx/strconv.h>
 
-#include <cstdint>
 #include <cstdlib>
 
 namespace qvradiopel {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence that starts at bytes[at]; 0 when none does (a stray
-// continuation byte, a sequence cut short, an overlong form, a surrogate, or beyond U+10FFFF).
+// The length of the well-formed UTF-8 sequence that starts at bytes[at]; 0 when none does.
 std::size_t sequenceLength(const std::string& bytes, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - at < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
-        if ((next & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    static const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
+    return kelm_utf8::characterLength(bytes.data(), bytes.size(), at);
 }
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
