@@ -43,7 +43,7 @@ Vision_Caption_Driver::Vision_Caption_Driver(kelm_client_callback* host, const c
       keyer2{defaultKeyer2Device, 0, 0},
       keyer3{defaultKeyer3Device, 0, 0},
       registeredSwitcher(0),
-      popupEngine(0) {
+      popupOpen(false) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
         .setting("engine", engine, ComponentIntrospection::listedAndByName)
@@ -234,7 +234,7 @@ void Vision_Caption_Driver::openPopup() {
         return;
     }
     panelPopup(popupPanel, popupLayout, 0, 0);
-    popupEngine = engine;
+    popupOpen = true;
     if (state == "ORPHAN") {
         controlShow(popupPanel, "DROP");
     } else {
@@ -243,14 +243,14 @@ void Vision_Caption_Driver::openPopup() {
 }
 
 void Vision_Caption_Driver::closePopup() {
-    if (popupEngine != 0) {
+    if (popupOpen) {
         removePopup();
     }
 }
 
 void Vision_Caption_Driver::removePopup() {
     panelRemove(popupPanel);
-    popupEngine = 0;
+    popupOpen = false;
 }
 
 void Vision_Caption_Driver::popupAction(const kelm_string& control) {

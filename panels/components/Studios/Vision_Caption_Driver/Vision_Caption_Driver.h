@@ -64,8 +64,8 @@ private:
     kelm_string controller;
     // The switcher device on which a load registered the engine's slots (0: none yet).
     int registeredSwitcher;
-    // The engine the open pop-up was made for (0: no pop-up open).
-    int popupEngine;
+    // Whether the pop-up is open, so that a new engine closes it.
+    bool popupOpen;
     tv_network::ColourPair distributionColours;
     tv_network::ColourPair nextColours;
     tv_network::ColourPair snatchbackColours;
