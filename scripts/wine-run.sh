@@ -21,8 +21,20 @@ export WINEARCH=win64
 output=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
-status=0
-"$loader" "$@" </dev/null >"$output" 2>"$errors" || status=$?
+run() {
+  status=0
+  "$loader" "$@" </dev/null >"$output" 2>"$errors" || status=$?
+}
+run "$@"
+# Now and then, under load, Wine's loader gives up on a program before the program has run a
+# line: a failing status, no byte of output, in less time than any program takes to start.
+# Every program run here prints something when it ends on its own (a test program its banner,
+# the simulator its verdict), so such a run is Wine's failure, not the program's: it is said,
+# and the program is started once more.
+if [ "$status" -ne 0 ] && [ ! -s "$output" ] && [ ! -s "$errors" ]; then
+  echo "wine-run.sh: Wine ended $1 with exit status $status before it printed anything; starting it once more" >&2
+  run "$@"
+fi
 cat "$output"
 cat "$errors" >&2
 exit $status
