@@ -109,13 +109,27 @@ void Bay_ContactXpt_Desk::sourceSelected(int source) {
 }
 
 void Bay_ContactXpt_Desk::destinationSelected(int dest) {
+    const bool newDestination = dest != pickers.dest();
     pickers.selectDestination(dest);
     destGpi = readGpiEntry(destGpiEntries, dest);
     put("text", destGpi.device, destDeviceText);
     put("text", destGpi.contact, destContactText);
-    // The routed source shown was the previous destination's; the grid's tally for this one
-    // follows.
-    clearRoutedSource();
+    if (newDestination) {
+        // The routed source shown was the previous destination's. The grid may have told this
+        // one's tally before its destination, or may not tell it at all: it is read here.
+        clearRoutedSource();
+        readRoutedSource();
+    }
+}
+
+void Bay_ContactXpt_Desk::readRoutedSource() {
+    const int device = pickers.routerDevice();
+    const int dest = pickers.dest();
+    if (device <= 0 || dest < 1) {
+        return;
+    }
+    routerRegister(device, dest, dest, false);
+    routerPoll(device, dest, dest);
 }
 
 void Bay_ContactXpt_Desk::clearRoutedSource() {
@@ -134,6 +148,13 @@ kelm_string Bay_ContactXpt_Desk::parentCallback(parentNotify*) { return kelm_str
 
 void Bay_ContactXpt_Desk::timerCallback(int id) { timerStop(id); }
 
-void Bay_ContactXpt_Desk::revertiveCallback(revertiveNotify*) {}
+void Bay_ContactXpt_Desk::revertiveCallback(revertiveNotify* notify) {
+    // Only the chosen destination's crosspoint: a late answer for the one before is not its.
+    if (notify->kind() != kelmKindRouter || pickers.routerDevice() <= 0 || notify->device() != pickers.routerDevice()
+        || pickers.dest() < 1 || notify->index() != pickers.dest()) {
+        return;
+    }
+    showRoutedSource(kelm_string(notify->value()));
+}
 
 KELM_CLIENT_SCRIPT(Bay_ContactXpt_Desk)

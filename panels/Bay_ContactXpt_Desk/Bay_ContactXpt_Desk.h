@@ -30,6 +30,8 @@ private:
     void destinationSelected(int dest);
     void showRoutedSource(const kelm_string& tally);
     void clearRoutedSource();
+    // Registers and polls the chosen destination's crosspoint.
+    void readRoutedSource();
     GpiEntry readGpiEntry(int database, int index);
     void put(const kelm_string& param, const kelm_string& value, const kelm_string& control);
 

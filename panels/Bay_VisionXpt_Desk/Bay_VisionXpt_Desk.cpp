@@ -83,10 +83,13 @@ bool Bay_VisionXpt_Desk::handleChildEvent(const kelm_string& id, const kelm_stri
     } else if ((id == "SCE_AZ_LIST" || id == "DEST_AZ_LIST") && name == "command" && value == "close") {
         controlHide(ownPanel, id);
     } else if (id == "DEST_AZ_LIST" && name == "index") {
-        // A grid key held down meanwhile was held for its own destination, not for this one:
-        // its lock must not be toggled on the destination picked from the list.
-        timerStop(lockHoldTimer);
         const int dest = value.toInt();
+        // A grid key held down meanwhile was held for its own destination, not for another one
+        // picked from the list: its lock must not be toggled there. The same destination picked
+        // again keeps the hold.
+        if (dest != pickers.dest()) {
+            timerStop(lockHoldTimer);
+        }
         textPut("selected", kelm_string(dest), ownPanel, "Dest_Grid");
         destinationSelected(dest);
     } else {

@@ -6,7 +6,10 @@
 // group 1 from its own range of pages.
 #pragma once
 
+#include "desk_output_page.h"
 #include "kelm_script_helper.h"
+
+#include <array>
 
 struct MixerScreenVariant {
     const char* layout;        // shown in panel "1"
@@ -31,6 +34,8 @@ private:
     void handleStripEvent(const kelm_string& id, const kelm_string& command, const kelm_string& value);
     void chooseSource(int newSource);
     void chooseDest(const kelm_string& sender, int newDest);
+    // Hands a tally to the take only when it is the tally of the take's own output.
+    void passTally(const kelm_string& sender, int tally);
     void showDestPage(int group);
 
     const MixerScreenVariant variant;
@@ -43,4 +48,6 @@ private:
     int dest;
     int selectedStrip;  // n of the Dest_<n> last pressed; -1 none
     int destTally;
+    kelm_string destChooser;  // the control whose dest event chose dest
+    std::array<int, deskStripsPerPage> stripOutputs{};  // the output each strip shows; 0 hidden
 };

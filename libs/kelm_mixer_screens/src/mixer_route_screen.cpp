@@ -97,10 +97,8 @@ void MixerRouteScreen::handlePickerEvent(const kelm_string& id, const kelm_strin
         }
         textPut("text", "", ownPanel, "111");
         textPut("ember", "0", ownPanel, "GAIN");
-        // The output was picked on the page just replaced and is no longer shown: the take must
-        // not route to it, so it waits for a strip of the new page.
-        dest = 0;
-        textPut("dest", "0", ownPanel, "TAKE");
+        // The take keeps its output (its label still names it) and the undo of its last take:
+        // turning the page is no choice of another output.
     }
 }
 
@@ -120,8 +118,7 @@ void MixerRouteScreen::handleStripEvent(const kelm_string& id, const kelm_string
     if (command == "dest") {
         chooseDest(id, value.toInt());
     } else if (command == "destTally") {
-        destTally = value.toInt();
-        textPut("destTally", kelm_string(destTally), ownPanel, "TAKE");
+        passTally(id, value.toInt());
     } else if (command == "gain") {
         kelm_string type;
         kelm_string ember;
@@ -149,6 +146,27 @@ void MixerRouteScreen::chooseDest(const kelm_string& sender, int newDest) {
     }
     textPut("selected", destText, ownPanel, sender);
     textPut("dest", destText, ownPanel, "TAKE");
+    destChooser = sender;
+}
+
+void MixerRouteScreen::passTally(const kelm_string& sender, int tally) {
+    // The take's undo puts back what its own output had: a strip that still counts itself
+    // selected while it shows another output (or a picker that chose an output before) must not
+    // hand over that output's source.
+    kelm_string prefix;
+    kelm_string suffix;
+    sender.split('_', prefix, suffix);
+    const int number = stripNumber(suffix);
+    const bool forTakesOutput = number >= 1 && number <= deskStripsPerPage
+                                    ? dest > 0 && stripOutputs[number - 1] == dest
+                                    : sender == destChooser;
+    if (!forTakesOutput) {
+        debug("Bay_MixerXpt_Desk  tally %1 of %2 ignored: the take holds output %3", kelm_string(tally), sender,
+              kelm_string(dest));
+        return;
+    }
+    destTally = tally;
+    textPut("destTally", kelm_string(destTally), ownPanel, "TAKE");
 }
 
 void MixerRouteScreen::showDestPage(int group) {
@@ -172,6 +190,7 @@ void MixerRouteScreen::showDestPage(int group) {
     for (int n = 1; n <= deskStripsPerPage; ++n) {
         const DeskOutputStrip& strip = page[n - 1];
         const kelm_string id = stripId(n);
+        stripOutputs[n - 1] = strip.dest < 1 ? 0 : strip.dest;
         if (strip.dest < 1) {
             textPut("dest", "0", ownPanel, id);
             controlHide(ownPanel, id);

@@ -153,6 +153,30 @@ TEST(BayContactXptDesk, ANewDestinationDropsTheRoutedSourceOfTheOldOne) {
     EXPECT_EQ(lastReceived(desk.child("116"), "device"), "32");
 }
 
+// The grid tells a tally before its destination, or none, or sends the destination again: the
+// routed source shown is always the chosen destination's.
+TEST(BayContactXptDesk, TheRoutedSourceShownIsTheChosenDestinationsInWhateverOrder) {
+    TestHost host(studio().crosspoint(gpiRouter, 3, 5).crosspoint(gpiRouter, 4, 6).build());
+    Component& desk = host.create(KELM_PLUGIN_PATH, folder);
+    desk.child("Dest_Grid").emit("tally=5");
+    desk.child("Dest_Grid").emit("dest=3");
+    host.advance(10);
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "31");
+    EXPECT_EQ(lastReceived(desk.child("116"), "slot"), "12");
+
+    desk.child("Dest_Grid").emit("dest=3");
+    host.advance(10);
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "31");
+
+    desk.child("Dest_Grid").emit("dest=4");
+    host.advance(10);
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "32");
+    host.setCrosspoint(gpiRouter, 4, 5);
+    host.setCrosspoint(gpiRouter, 3, 6);
+    host.advance(10);
+    EXPECT_EQ(lastReceived(desk.child("116"), "device"), "31");
+}
+
 TEST(BayContactXptDesk, WithoutRouterAndForeignInput) {
     TestHost host(DeskSite(5, "ST3").build());
     Component& desk = host.create(KELM_PLUGIN_PATH, folder);

@@ -107,29 +107,68 @@ TEST(MixerXptDesk, StripPressesMoveTheSelectionAndAimTakeAndGain) {
     EXPECT_TRUE(InOrder(sent, {tp("text=", "111"), tp("ember=0", "GAIN")}));
 }
 
-TEST(MixerXptDesk, ANewDestinationPageLeavesTheTakeWithoutTheOutputPickedBefore) {
-    TestHost host(deskSite().build());
+TEST(MixerXptDesk, ANewDestinationPageKeepsTheTakesOutputAndItsUndo) {
+    TestHost host(deskSite().info(desk, 2014, "9").build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    host.advance(200);  // the take's keys are up
     screen.child("Dest_Groups").emit("index=1");
     screen.child("Sce_Grid").emit("index=25");
     host.runUntilIdle();
     ASSERT_TRUE(screen.event("1", "Dest_2", "dest=14"));
     ASSERT_TRUE(screen.event("1", "Dest_2", "destTally=9"));
-    host.runUntilIdle();
+    host.advance(10);
+    Component& take = screen.child("TAKE");
+    // The take reads the output's source where the strips read it, in the desk's slot 2014.
+    EXPECT_TRUE(host.registered(take, DeviceKind::Info, desk, 2014));
+    take.forceEvent("1", "100", "button=pressed");
+    ASSERT_TRUE(take.enabled("1", "200"));
 
-    // Output 14 is not on page 2: a take now would route to an output the screen no longer shows.
+    // A second later the operator turns the page and chooses nothing: the take still holds
+    // output 14 (its label names it) and its undo stays for its 30 s.
+    host.advance(1000);
+    screen.takeSent();
     screen.child("Dest_Groups").emit("index=2");
     host.runUntilIdle();
-    EXPECT_THAT(screen.sent(), Contains(tp("dest=0", "TAKE")));
-    Component& take = screen.child("TAKE");
-    take.forceEvent("1", "100", "button=pressed");
-    EXPECT_THAT(take.notifications(), Not(Contains("takeDest=14")));
+    EXPECT_THAT(WithPrefix(screen.takeSent(), "TP 'dest="), Not(Contains(tp("dest=0", "TAKE"))));
+    EXPECT_TRUE(take.enabled("1", "200"));
+    take.forceEvent("1", "200", "button=pressed");
+    EXPECT_THAT(take.notifications(), ElementsAre("takeSource=25", "takeDest=14", "undoSource=9", "undoDest=14"));
 
-    // A strip of the new page aims the take again.
+    // A strip of the new page aims the take at its own output.
     ASSERT_TRUE(screen.event("1", "Dest_3", "dest=22"));
     host.runUntilIdle();
     take.forceEvent("1", "100", "button=pressed");
     EXPECT_THAT(take.notifications(), Contains("takeDest=22"));
+}
+
+// The take is told the tally of its own output only: a strip that shows another output (still
+// counting itself selected from an earlier page, say) or a picker that chose before is not heard.
+TEST(MixerXptDesk, OnlyTheTallyOfTheTakesOwnOutputReachesIt) {
+    TestHost host(deskSite().build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    screen.child("Dest_Groups").emit("index=1");
+    host.runUntilIdle();
+    const auto tallies = [&] { return WithPrefix(screen.takeSent(), "TP 'destTally="); };
+
+    ASSERT_TRUE(screen.event("1", "Dest_Grid", "dest=40"));
+    ASSERT_TRUE(screen.event("1", "Dest_Grid", "destTally=4"));
+    ASSERT_TRUE(screen.event("1", "Dest_1", "destTally=5"));
+    EXPECT_THAT(tallies(), ElementsAre(tp("destTally=4", "TAKE")));
+
+    ASSERT_TRUE(screen.event("1", "Dest_2", "dest=14"));
+    ASSERT_TRUE(screen.event("1", "Dest_2", "destTally=9"));
+    ASSERT_TRUE(screen.event("1", "Dest_Grid", "destTally=4"));
+    ASSERT_TRUE(screen.event("1", "Dest_3", "destTally=6"));
+    EXPECT_THAT(tallies(), ElementsAre(tp("destTally=9", "TAKE")));
+
+    // Page 2 puts output 20 on Dest_1 while the take keeps 14.
+    screen.child("Dest_Groups").emit("index=2");
+    host.runUntilIdle();
+    screen.takeSent();
+    ASSERT_TRUE(screen.event("1", "Dest_1", "destTally=7"));
+    ASSERT_TRUE(screen.event("1", "Dest_3", "destTally=8"));
+    EXPECT_THAT(tallies(), IsEmpty());
+    EXPECT_THAT(screen.debug(), Contains("Bay_MixerXpt_Desk  tally 7 of Dest_1 ignored: the take holds output 14"));
 }
 
 TEST(MixerXptDesk, SourceComesFromTheGridOrThePark) {

@@ -52,7 +52,8 @@ Site studio(const SiteOptions& o = {}) {
         .name(studioRouter, 0, 549, "TONE SRC")
         .name(studioRouter, 1, 405, "STUDIO OUT")
         .name(studioRouter, 1, 406, "VT 1")
-        .name(mainRouter, 1, 57, "MR DEST 57");
+        .name(mainRouter, 1, 57, "MR DEST 57")
+        .crosspoint(studioRouter, 405, 549);
     if (o.homeGroup) {
         site.name(studioRouter, 8, 10007, o.homeGroup);
     }
@@ -413,6 +414,22 @@ TEST(Bay_Routing_DeskParent, AnswersTheTemplateLinesOnly) {
     EXPECT_EQ(desk.parent("return=all"), "");
     EXPECT_EQ(desk.parent("source=12"), "");
     EXPECT_THAT(WithPrefix(desk.sent(), "TP 'source="), IsEmpty());
+}
+
+// The screen gives its take no tally: the take reads what is on the destination itself, so a
+// take here can be undone.
+TEST(Bay_Routing_DeskChildren, ATakeCanBeUndoneWithWhatTheDestinationHad) {
+    TestHost host(studio());
+    Component& desk = host.create(KELM_PLUGIN_PATH, folder);
+    host.advance(500);
+    desk.child("Sce_Grid").emit("index=12");
+    ASSERT_TRUE(desk.event("1", "DEST_GRID", "index=405"));
+    host.advance(10);
+    Component& take = desk.child("TAKE");
+    take.forceEvent("1", "100", "button=pressed");
+    EXPECT_TRUE(take.enabled("1", "200"));
+    take.forceEvent("1", "200", "button=pressed");
+    EXPECT_THAT(take.notifications(), ElementsAre("takeSource=12", "takeDest=405", "undoSource=549", "undoDest=405"));
 }
 
 TEST(Bay_Routing_DeskChildren, PlacesTheRealComponents) {

@@ -61,9 +61,15 @@ Component& liveTake(Component& desk) {
     return take;
 }
 
+// Only the presses must land: a key that fires may be disabled before its release.
 bool doublePush(Component& take, const std::string& key) {
     Component& button = take.child(key);
-    return button.click("1", "button") && button.click("1", "button");
+    bool pressed = true;
+    for (int i = 0; i < 2; ++i) {
+        pressed = button.press("1", "button") && pressed;
+        button.release("1", "button");
+    }
+    return pressed;
 }
 
 TEST(BayVisionXptDesk, StartUpConfiguresEveryChildInOrder) {
@@ -210,6 +216,17 @@ TEST(BayVisionXptDesk, AHoldOnAGridKeyDoesNotLockADestinationPickedFromTheList) 
     EXPECT_EQ(lock, "1");
 }
 
+TEST(BayVisionXptDesk, TheSameDestinationPickedFromTheListKeepsTheHold) {
+    TestHost host(studioSite().build());
+    Component& desk = screen(host);
+    chooseDest(host, desk, 12);
+    desk.child("Dest_Grid").emit("button=pressed");
+    host.advance(1000);
+    desk.child("DEST_AZ_LIST").emit("index=12");
+    host.advance(1100);
+    EXPECT_THAT(WithPrefix(desk.sent(), "IW "), ElementsAre("IW 40 '1' 1012 0"));
+}
+
 TEST(BayVisionXptDesk, ALateAnswerOfTheEarlierDestinationIsNotTakenForTheNewOne) {
     TestHost host(studioSite().build());
     Component& desk = screen(host);
@@ -249,20 +266,31 @@ TEST(BayVisionXptDesk, UndoNeverRoutesADestinationOtherThanTheOneWhoseLockIsWatc
     EXPECT_THAT(WithPrefix(take.sent(), "RC "), ElementsAre("RC 5 3 12 ',' 0"));
 }
 
-TEST(BayVisionXptDesk, ADestinationFromTheListIsNotUndoneWithTheTallyOfTheOneBefore) {
-    TestHost host(studioSite().build());
+// Whether the destination comes from the list after the grid's tally of another one, or the
+// grid reports a tally before its destination, the undo puts back what the taken destination had.
+TEST(BayVisionXptDesk, TheUndoPutsBackWhatTheTakenDestinationHad) {
+    TestHost host(studioSite().crosspoint(router, 14, 6).crosspoint(router, 15, 2).build());
     Component& desk = screen(host);
     Component& take = liveTake(desk);
     desk.child("Sce_Grid").emit("index=3");
     chooseDest(host, desk, 12);
     desk.child("Dest_Grid").emit("tally=9");
 
-    // Source 9 was on 12; nobody said what is on 14, so a take there primes no undo.
+    // Source 9 was on 12, source 6 is on 14.
     desk.child("DEST_AZ_LIST").emit("index=14");
     host.advance(10);
     ASSERT_TRUE(doublePush(take, "100"));
-    doublePush(take, "200");
-    EXPECT_THAT(WithPrefix(take.sent(), "RC "), ElementsAre("RC 5 3 14 ',' 0"));
+    host.advance(10);
+    ASSERT_TRUE(doublePush(take, "200"));
+    EXPECT_THAT(WithPrefix(take.takeSent(), "RC "), ElementsAre("RC 5 3 14 ',' 0", "RC 5 6 14 ',' 0"));
+
+    // A grid that tells the tally before the destination (2 is on 15).
+    desk.child("Dest_Grid").emit("tally=2");
+    chooseDest(host, desk, 15);
+    ASSERT_TRUE(doublePush(take, "100"));
+    host.advance(10);
+    ASSERT_TRUE(doublePush(take, "200"));
+    EXPECT_THAT(WithPrefix(take.takeSent(), "RC "), ElementsAre("RC 5 3 15 ',' 0", "RC 5 2 15 ',' 0"));
 }
 
 TEST(BayVisionXptDesk, NoLockIsWrittenWithoutLockDriverOrDestination) {

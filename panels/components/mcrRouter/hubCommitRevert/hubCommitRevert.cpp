@@ -131,6 +131,9 @@ void hubCommitRevert::take() {
     if (refusedByHardLock("TAKE")) {
         return;
     }
+    // What the destination has now is what an undo puts back; the revertive of this very take
+    // may come back before the undo is primed.
+    const int routedBefore = destTally;
     if (source >= 0 && dest > 0) {
         if (!showInsteadOfRouting("hubCommitRevert:  SafeMode TAKE RC %1 %2 %3\n", takeKey, source, dest)) {
             debug("hubCommitRevert:  TAKE RC %1 %2 %3 %4 \n", device, source, dest, takeMask.mask());
@@ -142,15 +145,15 @@ void hubCommitRevert::take() {
         hostNotify(kelm_string("takeSource=") + source);
         hostNotify(kelm_string("takeDest=") + dest);
     }
-    primeUndo();
+    primeUndo(routedBefore);
 }
 
-void hubCommitRevert::primeUndo() {
+void hubCommitRevert::primeUndo(int routedSource) {
     // Taking the source the destination already has leaves the undo as it is.
-    if (dest == undoDest && source == destTally) {
+    if (dest == undoDest && source == routedSource) {
         return;
     }
-    undoSource = destTally;
+    undoSource = routedSource;
     undoDest = dest;
     if (undoSource < 0) {
         debug("hubCommitRevert:  UNDO not primed, waiting for the source on destination %1\n", dest);
@@ -189,7 +192,7 @@ void hubCommitRevert::restore() {
     if (refusedByHardLock("RESTORE")) {
         return;
     }
-    if (!restoreSourceRead && restoreDevice != -1 && dest > 0) {
+    if (!restoreSourceRead && hasRestoreDevice() && dest > 0) {
         debug("hubCommitRevert:  RESTORE refused, waiting for the restore source of destination %1\n", dest);
         return;
     }
@@ -222,16 +225,15 @@ bool hubCommitRevert::showInsteadOfRouting(const char* format, const kelm_string
 
 void hubCommitRevert::doRouterCrosspoint(int fromSource, int toDestination, const kelm_string& mask) {
     if (mode == infodriverMode) {
-        const long long slot = studerMode ? static_cast<long long>(toDestination) + studerDeskSlotBase
-                                          : toDestination;
-        if (slot > INT_MAX) {
+        const int slot = deskSlot(toDestination);
+        if (slot == 0) {
             debug("hubCommitRevert::doRouterCrosspoint  [%1]  destination %2 has no desk slot\n", instance,
                   toDestination);
             return;
         }
         debug("hubCommitRevert::doRouterCrosspoint  [%1]  IW %2 '%3' %4 \n", instance, device, fromSource,
               toDestination);
-        infoWrite(device, kelm_string(fromSource), static_cast<int>(slot), false);
+        infoWrite(device, kelm_string(fromSource), slot, false);
         return;
     }
     if (mask.isEmpty()) {
@@ -245,10 +247,55 @@ void hubCommitRevert::doRouterCrosspoint(int fromSource, int toDestination, cons
 }
 
 // ---------------------------------------------------------------------------------------------
-// Revertives: the restore source of the destination
+// Revertives: the source routed to the destination, and its restore source
 // ---------------------------------------------------------------------------------------------
 
+int hubCommitRevert::deskSlot(int destination) const {
+    if (destination < 1) {
+        return 0;
+    }
+    const long long slot = studerMode ? static_cast<long long>(destination) + studerDeskSlotBase : destination;
+    return slot > INT_MAX ? 0 : static_cast<int>(slot);
+}
+
+bool hubCommitRevert::isRoutedSourceRevertive(const revertiveNotify& notify) const {
+    if (device <= 0 || dest < 1 || notify.device() != device) {
+        return false;
+    }
+    if (mode == infodriverMode) {
+        return notify.kind() == kelmKindInfo && deskSlot(dest) != 0 && notify.index() == deskSlot(dest);
+    }
+    return notify.kind() == kelmKindRouter && notify.index() == dest;
+}
+
+void hubCommitRevert::readRoutedSource() {
+    // The source an undo puts back is read here, from the destination itself: the panel's
+    // children report tallies in no promised order and not always for this destination.
+    if (device <= 0 || dest < 1) {
+        return;
+    }
+    if (mode == infodriverMode) {
+        const int slot = deskSlot(dest);
+        if (slot == 0) {
+            return;
+        }
+        infoRegister(device, slot, slot, false);
+        infoPoll(device, slot, slot);
+    } else {
+        routerRegister(device, dest, dest, false);
+        routerPoll(device, dest, dest);
+    }
+}
+
+bool hubCommitRevert::hasRestoreDevice() const {
+    // An instance the host does not know leaves device 0, which answers nothing.
+    return restoreDevice > 0;
+}
+
 void hubCommitRevert::revertiveCallback(revertiveNotify* notify) {
+    if (isRoutedSourceRevertive(*notify)) {
+        destTally = mode == infodriverMode ? notify->text().toInt() : notify->value();
+    }
     if (notify->device() != restoreDevice || notify->index() != dest) {
         return;
     }
@@ -291,11 +338,12 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
     } else if (command == "SafeMode") {
         safeMode = value == "true";
     } else if (command == "StuderMode") {
-        studerMode = value == "true";
+        setReadSlotKind(mode, value == "true");
     } else if (command == "device") {
         // The instance names the device; a bare number only fills in while there is none.
         if (device == -1) {
             device = value.toInt();
+            timerStart(namesTimer, 1);
         }
     } else if (command == "source") {
         setSource(value);
@@ -305,7 +353,7 @@ kelm_string hubCommitRevert::parentCallback(parentNotify* notify) {
         setHardLock(value);
     } else if (lowered == "mode") {
         const kelm_string kind = value.lower();
-        mode = kind == "id" || kind == "infodriver" ? infodriverMode : routerMode;
+        setReadSlotKind(kind == "id" || kind == "infodriver" ? infodriverMode : routerMode, studerMode);
     } else if (command == "VESKState") {
         setBookingLock(command, value);
     } else if (command == "LockType") {
@@ -341,9 +389,24 @@ void hubCommitRevert::setRestoreInstance(const kelm_string& value) {
     restoreInstance = value;
     lookupInstance(value, &restoreDevice, nullptr);
     if (restoreDevice != before) {
+        // The new infodriver's slot for the destination shown is read at once: RESTORE waits
+        // for it, and its later changes must reach the key.
         restoreSource = 0;
         restoreSourceRead = false;
+        showLabel("401", kelm_string());
+        timerStart(namesTimer, 1);
     }
+}
+
+void hubCommitRevert::setReadSlotKind(int newMode, bool newStuderMode) {
+    if (newMode == mode && newStuderMode == studerMode) {
+        return;
+    }
+    mode = newMode;
+    studerMode = newStuderMode;
+    // The destination's source is now read from another slot.
+    destTally = -1;
+    timerStart(namesTimer, 1);
 }
 
 void hubCommitRevert::setSource(const kelm_string& value) {
@@ -520,8 +583,11 @@ void hubCommitRevert::showNames() {
     const kelm_string destinationName = destinationLabel(dest);
     showLabel("102", destinationName);
     showLabel("402", destinationName);
-    if (restoreDevice != -1 && dest > 0) {
-        infoRegister(restoreDevice, dest, dest);
+    readRoutedSource();
+    if (hasRestoreDevice() && dest > 0) {
+        // The desk itself may hold the restore slots: its output source slot stays registered.
+        const bool sameDevice = mode == infodriverMode && restoreDevice == device;
+        infoRegister(restoreDevice, dest, dest, sameDevice);
         infoPoll(restoreDevice, dest, dest);
     }
 }

@@ -23,17 +23,28 @@ private:
     void take();
     void undo();
     void restore();
-    void primeUndo();
+    // routedSource: what the destination had before the take.
+    void primeUndo(int routedSource);
     void forwardReset(const kelm_string& fromKey, const kelm_string& command, const kelm_string& value);
     // True (with a debug line) when a hard lock forbids routing the destination.
     bool refusedByHardLock(const char* action) const;
     // In safe mode: shows the crosspoint on the key instead of routing it. False otherwise.
     bool showInsteadOfRouting(const char* action, const kelm_string& key, int source, int destination);
     void doRouterCrosspoint(int source, int destination, const kelm_string& mask);
+    // The desk slot of a destination in infodriver mode; 0 when it has none.
+    int deskSlot(int destination) const;
+
+    // ---- Revertives ---------------------------------------------------------------------------
+    // Registers and polls what is routed to dest: its crosspoint, or its desk slot.
+    void readRoutedSource();
+    bool isRoutedSourceRevertive(const revertiveNotify& notify) const;
+    bool hasRestoreDevice() const;
 
     // ---- Parent commands ----------------------------------------------------------------------
     void setInstance(const kelm_string& value);
     void setRestoreInstance(const kelm_string& value);
+    // mode and Studer mode say where the destination's source is read from.
+    void setReadSlotKind(int newMode, bool newStuderMode);
     void setSource(const kelm_string& value);
     void setDestination(const kelm_string& value);
     // What was armed, primed or read for the destination before is dropped.
@@ -57,7 +68,7 @@ private:
     int device;
     int source;
     int dest;
-    int destTally;
+    int destTally;  // what is routed to dest: read from it, or as the panel reports it; -1 unknown
     int undoSource;
     int undoDest;
     int restoreDevice;

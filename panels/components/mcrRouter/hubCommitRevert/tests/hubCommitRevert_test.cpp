@@ -18,6 +18,7 @@ using panel_host::testing::WithPrefix;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace {
 
@@ -26,6 +27,7 @@ const char* const takeFolder = "components/mcrRouter/hubCommitRevert";
 const int router = 5;
 const int restoreInfodriver = 50;
 const int desk = 7;
+const int otherRestoreInfodriver = 60;
 
 Site roadSite() {
     return SiteBuilder()
@@ -33,9 +35,25 @@ Site roadSite() {
         .instance("rtr", router)
         .instance("restore", restoreInfodriver)
         .info(restoreInfodriver, 12, "9")
+        .instance("restore2", otherRestoreInfodriver)
+        .info(otherRestoreInfodriver, 12, "11")
         .instance("desk", desk)
+        .info(desk, 2034, "6")
+        .info(desk, 2035, "8")
         .crosspoint(router, 12, 7)
+        .crosspoint(router, 13, 2)
         .build();
+}
+
+// A double push on one key of a take; only the presses must land (see push below).
+bool doublePushOn(Component& owner, const std::string& id) {
+    Component& key = owner.child(id);
+    bool pressed = true;
+    for (int i = 0; i < 2; ++i) {
+        pressed = key.press("1", "button") && pressed;
+        key.release("1", "button");
+    }
+    return pressed;
 }
 
 class hubCommitRevertTest : public ::testing::Test {
@@ -61,7 +79,7 @@ protected:
         key(id).release("1", "button");
         return pressed;
     }
-    bool doublePush(const std::string& id) { return push(id) && push(id); }
+    bool doublePush(const std::string& id) { return doublePushOn(take, id); }
     bool holdAndPush(const std::string& id) {
         if (!key(id).press("1", "button")) return false;
         host.advance(1000);
@@ -310,17 +328,124 @@ TEST_F(hubCommitRevertTest, UndoAndRestoreActOnTheShownDestinationOnly) {
     ASSERT_TRUE(doublePush("400"));
     EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 2 13 ',' 0"));
 
-    // The tally the panel gave for 12 is no source to undo 13 with: until 13's arrives, a take
-    // primes no undo.
+    // The tally the panel gave for 12 is no source to undo 13 with: the undo puts back what 13
+    // itself had.
     ASSERT_TRUE(doublePush("100"));
-    EXPECT_FALSE(take.enabled("1", "200"));
-    EXPECT_THAT(take.debug(), Contains("hubCommitRevert:  UNDO not primed, waiting for the source on destination 13\n"));
-    take.parent("destTally=3");
+    EXPECT_EQ(label("201"), " SRC 2 ");
     take.parent("source=5");
     ASSERT_TRUE(doublePush("100"));
     ASSERT_TRUE(doublePush("200"));
     EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 2 13 ',' 0", "RC 5 3 13 ',' 0",
                                            "RC 5 5 13 ',' 0", "RC 5 3 13 ',' 0"));
+}
+
+TEST_F(hubCommitRevertTest, ANewRestoreInfodriverIsReadForTheDestinationShown) {
+    take.parent("instance=rtr");
+    take.parent("GlobalRestore=restore");
+    take.parent("SafeMode=false");
+    choose(3, 12, 7);
+    ASSERT_EQ(label("401"), " SRC 9 ");
+    ASSERT_TRUE(doublePush("100"));  // primes UNDO and RESTORE
+
+    // Named alone, the new infodriver is registered and read for destination 12 at once.
+    take.parent("GlobalRestore=restore2");
+    host.advance(10);
+    EXPECT_TRUE(host.registered(take, DeviceKind::Info, otherRestoreInfodriver, 12));
+    EXPECT_EQ(label("401"), " SRC 11 ");
+    ASSERT_TRUE(doublePush("400"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 11 12 ',' 0"));
+
+    // Its later changes reach RESTORE; the old infodriver's no longer do.
+    host.setSlot(otherRestoreInfodriver, 12, "4");
+    host.setSlot(restoreInfodriver, 12, "5");
+    host.advance(10);
+    EXPECT_EQ(label("401"), " SRC 4 ");
+
+    // Named again, it changes nothing: RESTORE does not wait for a read.
+    take.parent("GlobalRestore=restore2");
+    ASSERT_TRUE(doublePush("400"));
+    EXPECT_THAT(crosspoints(), ElementsAre("RC 5 3 12 ',' 0", "RC 5 11 12 ',' 0", "RC 5 4 12 ',' 0"));
+    EXPECT_THAT(take.debug(), Not(Contains(::testing::HasSubstr("RESTORE refused"))));
+
+    // An instance the host does not know answers nothing: RESTORE routes nothing, and says so
+    // without waiting for ever.
+    take.parent("GlobalRestore=nowhere");
+    host.advance(10);
+    ASSERT_TRUE(doublePush("400"));
+    EXPECT_EQ(crosspoints().size(), 3u);
+}
+
+// The panel's children report the destination's tally in no promised order, for another
+// destination, or not at all: the undo still puts back what the destination had.
+TEST_F(hubCommitRevertTest, UndoPutsBackWhatTheDestinationHadWhateverThePanelReports) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> panel;  // what the panel sends before the take
+        std::string undo;                // the undo crosspoint expected
+    };
+    const std::vector<Case> cases = {
+        {"no tally", {"source=3", "dest=12"}, "RC 5 7 12 ',' 0"},
+        {"tally before the destination", {"source=3", "destTally=2", "dest=12"}, "RC 5 7 12 ',' 0"},
+        {"destination re-sent", {"source=3", "dest=12", "dest=12"}, "RC 5 7 12 ',' 0"},
+        {"another panel routes meanwhile", {"source=3", "dest=12", "@route 12 5"}, "RC 5 5 12 ',' 0"},
+        {"from 12 to 13", {"source=3", "dest=12", "dest=13"}, "RC 5 2 13 ',' 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost own(roadSite());
+        Component& t = own.create(KELM_PLUGIN_PATH, takeFolder, "TAKE");
+        own.advance(200);
+        t.parent("instance=rtr");
+        t.parent("SafeMode=false");
+        for (const std::string& line : c.panel) {
+            if (line.rfind("@route ", 0) == 0) {
+                own.advance(10);
+                own.setCrosspoint(router, 12, 5);
+            } else {
+                t.parent(line);
+            }
+        }
+        own.advance(10);
+        ASSERT_TRUE(doublePushOn(t, "100"));
+        own.advance(10);
+        EXPECT_TRUE(t.enabled("1", "200"));
+        ASSERT_TRUE(doublePushOn(t, "200"));
+        const std::vector<std::string> routes = WithPrefix(t.sent(), "RC ");
+        ASSERT_EQ(routes.size(), 2u);
+        EXPECT_EQ(routes[1], c.undo);
+    }
+}
+
+TEST_F(hubCommitRevertTest, ADeskTakeIsUndoneFromTheOutputsSourceSlot) {
+    TestHost own(roadSite());
+    Component& deskTake = own.create(KELM_PLUGIN_PATH, takeFolder, "TAKE");
+    own.advance(200);
+    deskTake.parent("instance=desk");
+    deskTake.parent("mode=infodriver");
+    deskTake.parent("StuderMode=true");
+    deskTake.parent("SafeMode=false");
+    deskTake.parent("source=12");
+    deskTake.parent("dest=34");
+    own.advance(10);
+    EXPECT_TRUE(own.registered(deskTake, DeviceKind::Info, desk, 2034));
+    const auto takeAndUndo = [&] {
+        ASSERT_TRUE(doublePushOn(deskTake, "100"));
+        own.advance(10);
+        ASSERT_TRUE(doublePushOn(deskTake, "200"));
+    };
+    takeAndUndo();
+    EXPECT_THAT(WithPrefix(deskTake.sent(), "IW "), ElementsAre("IW 7 '12' 2034 0", "IW 7 '6' 2034 0"));
+
+    // The output's slot keeps the source current; the next output's slot is read for its own.
+    own.setSlot(desk, 2034, "9");
+    own.advance(10);
+    takeAndUndo();
+    deskTake.parent("dest=35");
+    own.advance(10);
+    takeAndUndo();
+    EXPECT_THAT(WithPrefix(deskTake.sent(), "IW "),
+                ElementsAre("IW 7 '12' 2034 0", "IW 7 '6' 2034 0", "IW 7 '12' 2034 0", "IW 7 '9' 2034 0",
+                            "IW 7 '12' 2035 0", "IW 7 '8' 2035 0"));
 }
 
 TEST_F(hubCommitRevertTest, AHardLockEndsAHoldOnTake) {
