@@ -189,6 +189,7 @@ void Bay_MixerHealth_Desk::handleCuePopup(const kelm_string& id, const kelm_stri
         if (command == "index") {
             cueSourceIndex = value.toInt();
             cueSourcePicked = true;
+            showTakeCue();
         }
         return;
     }
@@ -242,6 +243,17 @@ void Bay_MixerHealth_Desk::openCueSource(int slot, const char* label) {
     textPut("text", label, cuePopup, "Lbl_Cue_Now");
     infoPoll(device, slot, slot);
     panelShow(cuePopup, cueLayout);
+    showTakeCue();
+}
+
+// The list may still highlight a source picked for the other cue: Take_Cue is lit only while
+// it has a pick of this cue to write, so a lit key always acts.
+void Bay_MixerHealth_Desk::showTakeCue() {
+    if (cueSourcePicked) {
+        controlEnable(cuePopup, "Take_Cue");
+    } else {
+        controlDisable(cuePopup, "Take_Cue");
+    }
 }
 
 void Bay_MixerHealth_Desk::revertiveCallback(revertiveNotify* notify) {

@@ -26,6 +26,7 @@ private:
     int statusField(int item) const;
     void showInputStatus(const kelm_string& text);
     void openCueSource(int slot, const char* label);
+    void showTakeCue();
     void showCueSource(int slot, const kelm_string& text);
 
     kelm_string instance;

@@ -175,32 +175,45 @@ TEST(MixerHealthDesk, CueSourcePopupChoosesAndFollowsItsCue) {
     EXPECT_FALSE(screen.panelShown("3"));
 }
 
-TEST(MixerHealthDesk, ASourcePickedForOneCueIsNotTakenForTheOther) {
+// The list may still highlight a source picked for the other cue: Take_Cue is lit only while
+// it has a pick of its own cue to write, so a lit key always writes.
+TEST(MixerHealthDesk, TakeCueIsLitOnlyWithASourcePickedForItsCue) {
     TestHost host(deskSite().build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);
     host.runUntilIdle();
 
     // Nothing picked yet: Take_Cue has nothing to write.
     ASSERT_TRUE(screen.click("1", "Cue2_Change"));
-    ASSERT_TRUE(screen.click("3", "Take_Cue"));
-    host.runUntilIdle();
-    EXPECT_THAT(deskWrites(screen), IsEmpty());
+    EXPECT_FALSE(screen.enabled("3", "Take_Cue"));
+    EXPECT_FALSE(screen.click("3", "Take_Cue"));
 
     ASSERT_TRUE(screen.click("1", "Cue1_Change"));
     screen.child("CUE_LIST", "3").emit("index=2");
     host.runUntilIdle();
-    ASSERT_TRUE(screen.click("3", "Exit"));
-    ASSERT_TRUE(screen.click("1", "Cue2_Change"));
-    ASSERT_TRUE(screen.click("3", "Take_Cue"));
-    host.runUntilIdle();
-    EXPECT_THAT(deskWrites(screen), IsEmpty());
-    EXPECT_THAT(screen.debug(),
-                Contains("Bay_MixerHealth_Desk >>>>>> Take_Cue refused: waits for a source picked for cue 2, nothing written"));
+    EXPECT_TRUE(screen.enabled("3", "Take_Cue"));
 
-    // A pick for cue 2 is taken; reopening the same cue keeps it.
+    // A switch to cue 2 forgets the pick, with or without closing the pop-up between.
+    for (const char* closeFirst : {"", "Exit"}) {
+        SCOPED_TRACE(closeFirst);
+        ASSERT_TRUE(screen.click("1", "Cue1_Change"));
+        screen.child("CUE_LIST", "3").emit("index=2");
+        host.runUntilIdle();
+        if (*closeFirst) {
+            ASSERT_TRUE(screen.click("3", closeFirst));
+        }
+        ASSERT_TRUE(screen.click("1", "Cue2_Change"));
+        EXPECT_FALSE(screen.enabled("3", "Take_Cue"));
+        EXPECT_FALSE(screen.click("3", "Take_Cue"));
+        host.runUntilIdle();
+        EXPECT_THAT(deskWrites(screen), IsEmpty());
+    }
+
+    // A pick for cue 2 lights the key and is taken; reopening the same cue keeps both.
     screen.child("CUE_LIST", "3").emit("index=2");
     host.runUntilIdle();
+    EXPECT_TRUE(screen.enabled("3", "Take_Cue"));
     ASSERT_TRUE(screen.click("1", "Cue2_Change"));
+    EXPECT_TRUE(screen.enabled("3", "Take_Cue"));
     ASSERT_TRUE(screen.click("3", "Take_Cue"));
     host.runUntilIdle();
     EXPECT_THAT(deskWrites(screen), ElementsAre("IW 30 'CD 1' 1262 0"));

@@ -34,8 +34,12 @@ kelm_string MixerSendStrip::parentCallback(parentNotify* notify) {
     const int number = value.toInt();
 
     if (command == "instance") {
+        // Another desk: the output stays, but its tally and gain are read there before a press
+        // tells the screen anything, and the refresh that reads them is started here, or a strip
+        // whose page keeps its output would refuse every press for good.
         if (storeInstance(value, instance, device)) {
             tallyRead = false;
+            timerStart(refreshTimer, refreshDelayMs);
         }
     } else if (command == "dest") {
         if (number != dest) {
@@ -126,6 +130,11 @@ void MixerSendStrip::buttonCallback(buttonNotify* notify) {
     }
     // The screen hands destTally to the take as the source of an undo: before this output's
     // tally is read it would be 0 or the previous output's source.
+    if (StuderDeskSlots::outputSourceSlot(dest) == 0) {
+        // No tally slot will ever answer for it: nothing to wait for.
+        debug("MixerSendStrip:: press refused: the strip shows no desk output (%1), nothing sent\n", kelm_string(dest));
+        return;
+    }
     if (!tallyRead) {
         debug("MixerSendStrip:: press refused: waits for the tally of output %1, nothing sent\n", kelm_string(dest));
         return;

@@ -47,8 +47,10 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
 
     if (command == "instance") {
         if (storeInstance(value, instance, device)) {
-            // Another desk: its gain is read once the next refresh has registered there.
+            // Another desk: the keys wait for its gain, and the refresh that reads it starts
+            // here rather than at the next strip press, which may never come.
             gainRead = false;
+            refreshAimedControl();
         }
     } else if (command == "type") {
         if (value.toInt() != type) {
@@ -57,6 +59,7 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
             type = value.toInt();
             aimed = false;
             gainRead = false;
+            refreshAimedControl();
         }
     } else if (command == "ember") {
         // Every ember refreshes, changed or not: the screen re-aims the trim with each press.
@@ -65,6 +68,14 @@ kelm_string MixerTrim::parentCallback(parentNotify* notify) {
         timerStart(refreshTimer, refreshDelayMs);
     }
     return kelm_string();
+}
+
+// The screen sends type and ember together: the timer restarted by the ember makes one refresh.
+// Without a chosen control there is nothing to read, and the trim keeps its blank look.
+void MixerTrim::refreshAimedControl() {
+    if (ember > 0) {
+        timerStart(refreshTimer, refreshDelayMs);
+    }
 }
 
 void MixerTrim::timerCallback(int id) {

@@ -18,6 +18,7 @@ public:
 
 private:
     void refresh();
+    void refreshAimedControl();
     void enableSteps(bool enable);
     bool newGainFor(const kelm_string& key, int* raw) const;
 

@@ -48,6 +48,8 @@ bayXptOutKey::bayXptOutKey(kelm_client_callback* host, const char* path)
       txLightGpi(-1),
       onAirState(-1),
       txLightState(-1),
+      onAirStateRead(false),
+      txLightStateRead(false),
       onAirFlag(-1),
       highwayAccess(false),
       remCfqLevel(-1),
@@ -206,6 +208,7 @@ void bayXptOutKey::keyRevertive(revertiveNotify* notify) {
         onAirSourceChanged(notify);
     } else if (txLightDevice > 0 && device == txLightDevice && index == txLightGpi) {
         txLightState = notify->value();
+        txLightStateRead = true;
         showOnAir();
     } else if (remCombinerDevice >= 0 && device == remCombinerDevice && index == remoteDest) {
         remoteSourceChanged(notify->value());
@@ -312,14 +315,12 @@ kelm_string bayXptOutKey::pageData(int entry) {
 }
 
 void bayXptOutKey::setUpOnAir() {
-    // Every set-up starts from off air: the states read for the old destination's source and
-    // light say nothing of the new one's, and a lamp left on would keep the key closed and the
-    // panel's take locked for a destination that may not be on air at all.
-    onAirState = -1;
-    txLightState = -1;
-    if (onAirFlag == 1) {
-        showOnAir();
-    }
+    // The states read so far were the old destination's source and light. The lamp, the key's
+    // lock and the panel's take lock stay as they are until the new destination's are read:
+    // telling the panel off air in between would let a take reach an on-air destination
+    // unlocked, the gap lasting as long as the devices take to answer.
+    onAirStateRead = false;
+    txLightStateRead = false;
     const kelm_stringlist page(pageData(pageIndex + pageDestsEntry), ',');
     const int position = page.find(number(destination));
     onAirDevice = packageListItem(pageData(pageIndex + pageOnAirDevicesEntry), position);
@@ -356,6 +357,25 @@ void bayXptOutKey::setUpOnAir() {
     }
     debug("bayXptOutKey :: iOnAirDev=%1, iOnAirSlot=%2, sOnAirType=%3, iTXlightDev=%4, iTXlightGPI=%5",
           number(onAirDevice), number(onAirSlot), onAirType, number(txLightDevice), number(txLightGpi));
+    // A destination whose on-air state nothing reads is off air, and that is known now: a lamp
+    // left on would keep the key closed and the panel's take locked for good.
+    if (onAirFlag == 1 && offAirKnown()) {
+        showOnAir();
+    }
+}
+
+bool bayXptOutKey::onAirSourceRegistered() const {
+    return onAirDevice != -1 && (onAirType == "0" || onAirType == "1" || onAirType == "2");
+}
+
+bool bayXptOutKey::offAirKnown() const {
+    if (!onAirSourceRegistered()) {
+        return true;
+    }
+    if (onAirStateRead && onAirState != 1) {
+        return true;
+    }
+    return txLightGpi != -1 && txLightStateRead && txLightState != 1;
 }
 
 void bayXptOutKey::onAirSourceChanged(revertiveNotify* notify) {
@@ -368,11 +388,18 @@ void bayXptOutKey::onAirSourceChanged(revertiveNotify* notify) {
     } else {
         return;
     }
+    onAirStateRead = true;
     showOnAir();
 }
 
 void bayXptOutKey::showOnAir() {
-    const bool onAir = onAirState == 1 && (txLightGpi == -1 || txLightState == 1);
+    const bool onAir =
+        onAirStateRead && onAirState == 1 && (txLightGpi == -1 || (txLightStateRead && txLightState == 1));
+    // The source is on air and the light not read yet (or the other way round): off air is not
+    // known, and the lamp waits for the other answer.
+    if (!onAir && !offAirKnown()) {
+        return;
+    }
     if (onAir) {
         textPut("statesheet", "Q7_dest_OnAir", ownPanel, onAirControl);
         textPut("text", "ON-AIR", ownPanel, onAirControl);

@@ -50,6 +50,10 @@ private:
     void setUpOnAir();
     void onAirSourceChanged(revertiveNotify* notify);
     void showOnAir();
+    // Whether the destination's on-air source is registered and polled (types "0" to "2").
+    bool onAirSourceRegistered() const;
+    // Whether what has been read (or that nothing will be) already says the destination is off air.
+    bool offAirKnown() const;
     // An entry of the router's page data (name database 8); empty without a router.
     kelm_string pageData(int entry);
 
@@ -80,6 +84,9 @@ private:
     int txLightGpi;
     int onAirState;
     int txLightState;
+    // The two states have answered since the last on-air set-up.
+    bool onAirStateRead;
+    bool txLightStateRead;
     int onAirFlag;
 
     // Highway following.

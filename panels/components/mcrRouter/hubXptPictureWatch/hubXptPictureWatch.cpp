@@ -27,7 +27,7 @@ hubXptPictureWatch::hubXptPictureWatch(kelm_client_callback* host, const char* p
       source(0),
       panelRemoved(false),
       pressActedOn(false),
-      configurationPending(false) {
+      initialiseDue(false) {
     introspection.events({"notify=*"})
         .setting("QTRinstance", qtrInstance)
         .setting("destVparam", destVparam)
@@ -53,7 +53,7 @@ kelm_string hubXptPictureWatch::parentCallback(parentNotify* notify) {
         storeInstance(value, qtrInstance, qtrDevice);
     } else if (command == "destVparam") {
         destVparam = value;
-        configurationPending = true;
+        initialiseDue = true;
         timerStart(initialiseTimer, initialiseDelayMs);
     } else if (command == "destQTRparam") {
         destQTRparam = value;
@@ -89,8 +89,18 @@ void hubXptPictureWatch::timerCallback(int id) {
     }
 }
 
+// Only entries other than those the destinations held were read for make a press wait: the same
+// entries sent again are read again, but the destinations held are theirs already.
+bool hubXptPictureWatch::destinationsBeingRead() const {
+    return initialiseDue &&
+           (destVparam != readDestVparam || destQTRparam != readDestQTRparam || sceQTR1param != readSceQTR1param);
+}
+
 void hubXptPictureWatch::initialise() {
-    configurationPending = false;
+    initialiseDue = false;
+    readDestVparam = destVparam;
+    readDestQTRparam = destQTRparam;
+    readSceQTR1param = sceQTR1param;
     const kelm_stringlist position = monitoringPosition(getWorkstation());
     videoDest = position.getNamedParam(destVparam).toInt();
     qtrSlot = position.getNamedParam(destQTRparam).toInt();
@@ -141,7 +151,7 @@ void hubXptPictureWatch::buttonCallback(buttonNotify* notify) {
 void hubXptPictureWatch::monPressed() {
     // The destinations held are those of the entries named before: routing to them now would
     // switch a monitor this desk no longer names.
-    if (configurationPending) {
+    if (destinationsBeingRead()) {
         debug("hubXptPictureWatch  mon refused: waits for the monitor destination '%1' to be read, nothing routed",
               destVparam);
         return;

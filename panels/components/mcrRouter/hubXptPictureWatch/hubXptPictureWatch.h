@@ -19,6 +19,7 @@ public:
 
 private:
     void initialise();
+    bool destinationsBeingRead() const;
     void monPressed();
 
     kelm_string instance;
@@ -39,6 +40,10 @@ private:
     // The press that has routed already: its release ends the same click and must not route a
     // second time. A button that reports only its release still routes once.
     bool pressActedOn;
-    // The monitor destination entry has changed and its destinations are not read yet.
-    bool configurationPending;
+    // The monitor destination entry has been named and is read again when timer 1 fires.
+    bool initialiseDue;
+    // The entries the destinations held were read for.
+    kelm_string readDestVparam;
+    kelm_string readDestQTRparam;
+    kelm_string readSceQTR1param;
 };

@@ -94,16 +94,25 @@ void hubXptSoundOutHealth::initialise() {
     } else {
         clearStrip();
     }
-    // What the strip shows and the lock type the parent holds belong to the previous
-    // destination. A lock value this strip does not show, or a lock device that never answers,
-    // would otherwise leave the old "F", "M" or "C" standing for the new destination.
-    blankDisplay();
-    if (!lockTypeSent.isEmpty()) {
-        notifyLockType("");
+    // A screen re-sending the destination the strip already shows, on the same devices, keeps
+    // what it shows and the lock type the parent holds: they are still this destination's, the
+    // polls refresh them, and withdrawing the lock type meanwhile would unlock the take.
+    const StripTarget target{dest, currentQueueDevice, currentLockDevice, currentSlot, faderDatabaseDevice,
+                             faderDatabase};
+    const bool sameTarget = shownTarget && *shownTarget == target;
+    shownTarget = target;
+    if (!sameTarget) {
+        // What the strip shows and the lock type the parent holds belong to the previous
+        // destination. A lock value this strip does not show, or a lock device that never
+        // answers, would otherwise leave the old "F", "M" or "C" standing for the new one.
+        blankDisplay();
+        if (!lockTypeSent.isEmpty()) {
+            notifyLockType("");
+        }
+        lockValue = 0;
+        // The fader state read so far belongs to the previous destination's fader.
+        faderOpen = false;
     }
-    lockValue = 0;
-    // The fader state read so far belongs to the previous destination's fader.
-    faderOpen = false;
     registerFaderSource();
 }
 

@@ -9,6 +9,8 @@
 #include "fader_source.h"
 #include "kelm_script_helper.h"
 
+#include <optional>
+
 class hubXptSoundOutHealth : public kelm_script_helper {
 public:
     hubXptSoundOutHealth(kelm_client_callback* host, const char* path);
@@ -52,4 +54,21 @@ private:
     kelm_string queueTopName;
     // The last lock type told to the parent, so that one that no longer holds is withdrawn.
     kelm_string lockTypeSent;
+
+    // What the strip was last initialised for: the destination and the devices, slot and fader
+    // database its state is read from.
+    struct StripTarget {
+        int dest;
+        int queueDevice;
+        int lockDevice;
+        int slot;
+        int faderDatabaseDevice;
+        int faderDatabase;
+        bool operator==(const StripTarget& other) const {
+            return dest == other.dest && queueDevice == other.queueDevice && lockDevice == other.lockDevice &&
+                   slot == other.slot && faderDatabaseDevice == other.faderDatabaseDevice &&
+                   faderDatabase == other.faderDatabase;
+        }
+    };
+    std::optional<StripTarget> shownTarget;
 };

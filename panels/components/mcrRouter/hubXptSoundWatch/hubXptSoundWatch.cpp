@@ -16,7 +16,7 @@ const char* const allControls[] = {"mono", "dual", "stereo", "tally1", "tally2",
 }  // namespace
 
 hubXptSoundWatch::hubXptSoundWatch(kelm_client_callback* host, const char* path)
-    : kelm_script_helper(host, path), source(0), configurationPending(false) {
+    : kelm_script_helper(host, path), source(0), initialiseDue(false) {
     introspection.events({"notify=*"})
         .setting("instance2", instance2)
         .setting("dest1param", dest1param)
@@ -43,7 +43,7 @@ kelm_string hubXptSoundWatch::parentCallback(parentNotify* notify) {
         instance2 = value;
     } else if (command == "dest1param") {
         dest1param = value;
-        configurationPending = true;
+        initialiseDue = true;
         timerStart(initialiseTimer, initialiseDelayMs);
     } else if (command == "dest2param") {
         dest2param = value;
@@ -73,7 +73,9 @@ void hubXptSoundWatch::timerCallback(int id) {
 }
 
 void hubXptSoundWatch::initialise() {
-    configurationPending = false;
+    initialiseDue = false;
+    readDest1param = dest1param;
+    readDest2param = dest2param;
     const kelm_stringlist position = monitoringPosition(getWorkstation());
     const int dest1 = position.getNamedParam(dest1param).toInt();
     const int dest2 = position.getNamedParam(dest2param).toInt();
@@ -142,10 +144,16 @@ void hubXptSoundWatch::buttonCallback(buttonNotify* notify) {
     buttonPressed(button);
 }
 
+// Only entries other than those the monitors were read for make a press wait: the same entries
+// sent again are read again, but the monitors held are theirs already.
+bool hubXptSoundWatch::monitorsBeingRead() const {
+    return initialiseDue && (dest1param != readDest1param || dest2param != readDest2param);
+}
+
 void hubXptSoundWatch::buttonPressed(const kelm_string& button) {
     // The monitors held are those of the entries named before: routing to them now would switch
     // monitors this desk no longer names.
-    if (configurationPending) {
+    if (monitorsBeingRead()) {
         debug("hubXptSoundWatch  %1 refused: waits for the monitor destinations '%2' and '%3' to be read, nothing "
               "routed",
               button, dest1param, dest2param);

@@ -38,6 +38,7 @@ private:
     Monitor placeMonitor(int destination, const char* tally);
     void watch(const Monitor& monitor, bool addToEarlier);
     void buttonPressed(const kelm_string& button);
+    bool monitorsBeingRead() const;
     void route(int source, const Monitor& monitor);
     bool infodriverType() const;
 
@@ -54,6 +55,9 @@ private:
     // The button whose press has routed already: its release ends the same click and must not
     // route a second time. A button that reports only its release still routes once.
     kelm_string pressedButton;
-    // The monitor destination entries have changed and their destinations are not read yet.
-    bool configurationPending;
+    // A monitor entry has been named and the monitors are read again when timer 1 fires.
+    bool initialiseDue;
+    // The entries the monitors held were read for.
+    kelm_string readDest1param;
+    kelm_string readDest2param;
 };

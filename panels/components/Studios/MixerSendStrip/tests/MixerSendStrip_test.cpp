@@ -128,6 +128,63 @@ TEST(MixerSendStrip, ANewOutputShowsAndTellsNothingOfThePreviousOne) {
     EXPECT_THAT(strip.notifications(), ElementsAre("dest=1", "destTally=3", "gain=0,0"));
 }
 
+// The screen names another desk and puts the same output on the strip again: the strip reads
+// the output there and its presses tell the new desk's source and gain.
+TEST(MixerSendStrip, ANewDeskAloneReadsTheSameOutputThere) {
+    const int otherDesk = 31;
+    TestHost host(deskSite()
+                      .instance("desk2", otherDesk)
+                      .names(otherDesk, 1, 1, {"MAIN", "MON", "AUX B"})
+                      .names(otherDesk, 0, 1, {"VT 1", "VT 2", "VT 3"})
+                      .info(otherDesk, 2003, "3")
+                      .info(otherDesk, 2312, "700,-20.0")
+                      .build());
+    Component& strip = host.create(KELM_PLUGIN_PATH, folder);
+    aim(strip, "3", "1", "12");
+    host.advance(50);
+    strip.parent("selected=3");
+    strip.takeSent();
+
+    // The whole burst again, on the new desk with the output unchanged.
+    for (const char* text : {"instance=desk2", "type=1", "ember=12", "dest=3"}) {
+        strip.parent(text);
+    }
+    strip.press("1", "Dest");
+    EXPECT_THAT(strip.notifications(), IsEmpty());
+    host.advance(50);
+    EXPECT_TRUE(InOrder(strip.takeSent(), {"IR 31 2003 2003", "IP 31 2003 2003", "RN 31 1 3",
+                                           "IR 31 2312 2312 'ADD'", "IP 31 2312 2312"}));
+    EXPECT_EQ(text(strip, "Dest"), "AUX B");
+    EXPECT_EQ(text(strip, "Tally"), "VT 3");
+    EXPECT_EQ(text(strip, "Gain"), "-20.0 dB");
+    EXPECT_THAT(strip.notifications(), ElementsAre("destTally=3"));
+    strip.press("1", "Dest");
+    EXPECT_THAT(strip.notifications(), ElementsAre("destTally=3", "dest=3", "destTally=3", "gain=1,12"));
+
+    // The old desk's output no longer moves the strip; the same desk named again reads nothing.
+    host.setSlot(desk, 2003, "1");
+    host.runUntilIdle();
+    EXPECT_EQ(text(strip, "Tally"), "VT 3");
+    strip.takeSent();
+    strip.parent("instance=desk2");
+    host.advance(100);
+    EXPECT_THAT(strip.takeSent(), IsEmpty());
+}
+
+// A strip without a desk output has no tally that could ever come: its press says so.
+TEST(MixerSendStrip, APressWithoutAnOutputWaitsForNothing) {
+    TestHost host(deskSite().build());
+    Component& strip = host.create(KELM_PLUGIN_PATH, folder);
+    for (const char* dest : {"0", "-4"}) {
+        aim(strip, dest, "1", "12");
+        host.advance(50);
+        strip.press("1", "Dest");
+        EXPECT_THAT(strip.notifications(), IsEmpty());
+        EXPECT_THAT(strip.debug(), Contains("MixerSendStrip:: press refused: the strip shows no desk output (" +
+                                            std::string(dest) + "), nothing sent\n"));
+    }
+}
+
 TEST(MixerSendStrip, SelectedOutputReportsItsNewSource) {
     TestHost host(deskSite().build());
     Component& strip = host.create(KELM_PLUGIN_PATH, folder);

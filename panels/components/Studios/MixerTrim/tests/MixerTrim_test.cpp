@@ -164,10 +164,13 @@ TEST(MixerTrim, WithoutAChosenOutputNoKeyWrites) {
     EXPECT_THAT(writes(trim), ElementsAre("IW 30 '4,900' 2600 0"));
 }
 
-TEST(MixerTrim, ANewDeskOrBankWaitsForItsOwnGainBeforeAnyKeyWrites) {
+TEST(MixerTrim, ANewDeskOrBankAloneReadsItsOwnGainBeforeAnyKeyWrites) {
     const int otherDesk = 31;
     SiteBuilder site = deskSite();
-    site.instance("desk2", otherDesk).info(otherDesk, 2312, "500,-9.0").info(otherDesk, 2604, "300,-30.0");
+    site.instance("desk2", otherDesk)
+        .info(otherDesk, 2312, "500,-9.0")
+        .info(otherDesk, 2604, "300,-30.0")
+        .info(otherDesk, 2612, "400,-20.0");
     TestHost host(site.build());
     Component& trim = host.create(KELM_PLUGIN_PATH, folder);
     trim.parent("instance=desk");
@@ -176,29 +179,40 @@ TEST(MixerTrim, ANewDeskOrBankWaitsForItsOwnGainBeforeAnyKeyWrites) {
     trim.takeSent();
 
     // Another desk named alone: the gain read on the first desk is not the second desk's, so no
-    // key writes there (not even Flat) until that desk's gain has been read.
+    // key writes there (not even Flat) until that desk's gain has been read, and the trim reads
+    // it without waiting for the screen to aim it again.
     trim.parent("instance=desk2");
     for (const char* key : {"Up", "Big_Down", "Flat"}) trim.click("1", key);
     EXPECT_THAT(writes(trim), IsEmpty());
     EXPECT_THAT(trim.debug(), Contains("MixerTrim:: Up refused: waits for the gain of control 12 on slot 2312 of "
                                        "device 31, nothing written\n"));
-    aim(trim, "1", "12");
     host.advance(50);
+    EXPECT_THAT(trim.sent(), Contains("IR 31 2312 2312 'ADD'"));
+    EXPECT_EQ(trim.property("1", "Tally", "text"), "-9.0 dB");
     trim.click("1", "Up");
     EXPECT_THAT(writes(trim), ElementsAre("IW 31 '12,510' 2300 0"));
 
-    // Another bank named alone takes effect at the next refresh: until then the trim holds
-    // neither that bank's command slot nor its gain.
+    // Another bank named alone: until its refresh the trim holds neither that bank's command
+    // slot nor its gain; the refresh follows by itself.
     trim.parent("type=2");
     trim.click("1", "Down");
     host.setSlot(otherDesk, 2312, "520,-8.0");
     host.runUntilIdle();
     trim.click("1", "Down");
     EXPECT_THAT(writes(trim), IsEmpty());
-    trim.parent("ember=4");
+    host.advance(50);
+    trim.click("1", "Down");
+    EXPECT_THAT(writes(trim), ElementsAre("IW 31 '12,390' 2600 0"));
+
+    // The screen's burst (type, then ember) reads once; the same desk or bank again reads nothing.
+    aim(trim, "2", "4");
     host.advance(50);
     trim.click("1", "Down");
     EXPECT_THAT(writes(trim), ElementsAre("IW 31 '4,290' 2600 0"));
+    trim.parent("instance=desk2");
+    trim.parent("type=2");
+    host.advance(100);
+    EXPECT_THAT(trim.takeSent(), IsEmpty());
 }
 
 TEST(MixerTrim, AnswersItsQueriesAndIgnoresOtherControls) {

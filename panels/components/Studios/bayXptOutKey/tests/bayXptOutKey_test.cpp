@@ -569,6 +569,49 @@ TEST(bayXptOutKeyOnAir, AKeyMovedByAnEditedPageMapFollowsItsNewDestination) {
     EXPECT_FALSE(key.enabled("1", "dest"));
 }
 
+// The panel turns the key's on-air state into its take lock: a key moved from one on-air
+// destination to another never lifts it while the new destination's state is being read, with or
+// without a TX light that must be on too.
+TEST(bayXptOutKeyOnAir, AKeyMovedBetweenOnAirDestinationsNeverTellsOffAirInBetween) {
+    const struct {
+        const char* type;
+        const char* light;
+        int device;
+    } cases[] = {
+        {"1", "-1|-1", onAirGpis},
+        {"2", "82|4", onAirInfo},
+        {"1", "82|4", onAirGpis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.light);
+        const std::string device = std::to_string(c.device);
+        TestHost host(onAirSite(c.type, c.light, c.device)
+                          .name(router, 8, 4002, "0," + device + "," + device)
+                          .name(router, 8, 5002, "0,7,8")
+                          .gpi(onAirGpis, 7, 1)
+                          .gpi(onAirGpis, 8, 1)
+                          .info(onAirInfo, 7, "1")
+                          .info(onAirInfo, 8, "1")
+                          .gpi(82, 4, 1)
+                          .build());
+        Component& key = keyOnPage2(host);
+        EXPECT_THAT(key.notifications(), Not(Contains("onair=0")));
+        ASSERT_EQ(key.notifications().back(), "onair=1");
+        ASSERT_FALSE(key.enabled("1", "dest"));
+        const size_t before = key.notifications().size();
+        key.takeSent();
+
+        key.parent("buttonIndex=4");
+        host.advance(60);
+        EXPECT_THAT(WithPrefix(since(key.notifications(), before), "onair="), ElementsAre("onair=1"));
+        const std::vector<std::string> sent = key.takeSent();
+        EXPECT_THAT(sent, Not(Contains("TP 'statesheet=Q7_dest_OffAir' '1' 'onair'")));
+        EXPECT_THAT(WithPrefix(sent, "CE '1' 'dest'"), IsEmpty());
+        EXPECT_EQ(key.property("1", "onair", "text"), "ON-AIR");
+        EXPECT_FALSE(key.enabled("1", "dest"));
+    }
+}
+
 TEST(bayXptOutKeyOnAir, ABlankedKeyStaysClosedWhenItsOldSourceGoesOffAir) {
     TestHost host(onAirSite("1", "-1|-1").gpi(onAirGpis, 7, 1).build());
     Component& key = keyOnPage2(host);

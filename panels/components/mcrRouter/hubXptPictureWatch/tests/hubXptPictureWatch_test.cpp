@@ -103,6 +103,36 @@ TEST(hubXptPictureWatchMon, APressWhileTheDestinationEntryIsReadRoutesNothing) {
     EXPECT_THAT(writes(monitor.takeSent()), ElementsAre("RC 5 9 15 ',' 0", "IW 90 '33' 6 0"));
 }
 
+// The desk names the same entries again (and the same entry after another): the destinations
+// held are still theirs, so a press routes at once.
+TEST(hubXptPictureWatchMon, TheSameEntriesAgainKeepThePressRouting) {
+    TestHost host(deskSite().build());
+    Component& monitor = selector(host, fullDesk);
+    monitor.parent("source=9");
+    for (const std::vector<std::string>& entries :
+         {std::vector<std::string>{"destVparam=VideoMon"}, std::vector<std::string>{"destVparam=SpareMon", "destVparam=VideoMon"},
+          std::vector<std::string>{"destQTRparam=QTRMon", "destVparam=VideoMon"}}) {
+        SCOPED_TRACE(entries.front());
+        for (const std::string& entry : entries) {
+            monitor.parent(entry);
+        }
+        monitor.takeSent();
+        ASSERT_TRUE(monitor.click("1", "mon"));
+        EXPECT_THAT(writes(monitor.takeSent()), ElementsAre("RC 5 9 14 ',' 0", "IW 90 '33' 6 0"));
+        host.advance(50);
+    }
+
+    // A second-monitor entry named with the same destination entry is read before a press.
+    monitor.parent("destQTRparam=VideoMon");
+    monitor.parent("destVparam=VideoMon");
+    monitor.takeSent();
+    ASSERT_TRUE(monitor.click("1", "mon"));
+    EXPECT_THAT(writes(monitor.takeSent()), IsEmpty());
+    host.advance(50);
+    ASSERT_TRUE(monitor.click("1", "mon"));
+    EXPECT_THAT(writes(monitor.takeSent()), ElementsAre("RC 5 9 14 ',' 0", "IW 90 '33' 14 0"));
+}
+
 TEST(hubXptPictureWatchMon, MaskNullStandsForNoMask) {
     TestHost host(deskSite().build());
     Component& monitor = selector(host, fullDesk);

@@ -263,6 +263,29 @@ TEST_F(SoundOutHealthTest, NothingOfThePreviousDestinationStaysShown) {
     }
 }
 
+// A screen re-sends the destination shown (or changes its mind before the strip is set up): the
+// strip reads it again but shows and tells nothing in between that would unlock the take.
+TEST_F(SoundOutHealthTest, TheSameDestinationAgainKeepsItsLockShownAndTold) {
+    chooseDest(12);
+    host.setGpi(faderGpis, 3, 1);
+    host.runUntilIdle();
+    ASSERT_EQ(lockTypes().back(), "LockType=Fader");
+    for (const std::vector<int>& dests : {std::vector<int>{12}, std::vector<int>{13, 12}}) {
+        SCOPED_TRACE(dests.size());
+        const size_t before = lockTypes().size();
+        strip.takeSent();
+        for (int dest : dests) {
+            strip.parent("dest=" + std::to_string(dest));
+        }
+        host.advance(50);
+        const std::vector<std::string> sent = strip.takeSent();
+        EXPECT_THAT(sent, Contains("GP 90 3 3"));
+        EXPECT_THAT(sent, Not(Contains("TP 'text=' '1' 'LOCK'")));
+        EXPECT_THAT(lockTypesSince(before), Each(Eq("LockType=Fader")));
+        expectLock("F", "red");
+    }
+}
+
 TEST_F(SoundOutHealthTest, AnswersItsQueries) {
     chooseDest(12);
     strip.parent("instance=other");  // not listed in its settings

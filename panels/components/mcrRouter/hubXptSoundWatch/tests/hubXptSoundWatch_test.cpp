@@ -123,6 +123,21 @@ TEST(hubXptSoundWatchRouter, APressWhileTheDestinationEntriesAreReadRoutesNothin
     monitor.takeSent();
     ASSERT_TRUE(monitor.click("1", "dual"));
     EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), ElementsAre("RC 30 3 21 ',' 0", "RC 30 3 22 ',' 0"));
+
+    // The same entries again, or the same entry after another, leave the monitors held theirs:
+    // a press routes at once.
+    for (const std::vector<std::string>& entries :
+         {std::vector<std::string>{"dest1param=Spare_L"}, std::vector<std::string>{"dest2param=Spare_R", "dest1param=Spare_L"},
+          std::vector<std::string>{"dest1param=Other", "dest1param=Spare_L"}}) {
+        SCOPED_TRACE(entries.front());
+        for (const std::string& entry : entries) {
+            monitor.parent(entry);
+        }
+        monitor.takeSent();
+        ASSERT_TRUE(monitor.click("1", "dual"));
+        EXPECT_THAT(WithPrefix(monitor.takeSent(), "RC "), ElementsAre("RC 30 3 21 ',' 0", "RC 30 3 22 ',' 0"));
+        host.advance(50);
+    }
 }
 
 TEST(hubXptSoundWatchInfodriver, WritesSourceNumbersAndNamesTheTallies) {
