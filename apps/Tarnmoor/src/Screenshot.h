@@ -5,4 +5,6 @@
 
 class wxWindow;
 
-bool SaveScreenshot(wxWindow* window, const wxString& path);
+// False, with the reason in error, when the picture is not wholly on disk at path (see
+// WholeFileWriter.h: only a regular file or a new one in an existing folder is written).
+bool SaveScreenshot(wxWindow* window, const wxString& path, wxString& error);

@@ -4,6 +4,7 @@
 #include "PopupMenu.h"
 #include "Screenshot.h"
 #include "TarnmoorFrame.h"
+#include "ToolkitLog.h"
 
 #include "qvradiopel/file_path.h"
 #include "vantry/VantryClient.h"
@@ -11,6 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace
@@ -51,7 +53,11 @@ bool TarnmoorApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 bool TarnmoorApp::OnInit()
 {
+    // A write that passes the file size limit fails like any other, with its reason ("File too
+    // large"), instead of ending the program by a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     MessageSink::SetDefault(std::make_unique<MessageBoxSink>());
+    delete wxLog::SetActiveTarget(new ToolkitLog);
 
     // 1. The toolkit's own start, which parses the command line.
     if (!wxApp::OnInit())
@@ -62,13 +68,23 @@ bool TarnmoorApp::OnInit()
 
     // 2. One studio program per user session. The lock lives in the home folder, whose name is
     // read byte for byte here: the toolkit would read it through the locale, which drops a
-    // folder with an accent (under LANG=C) and locks elsewhere.
-    instanceChecker =
-        std::make_unique<wxSingleInstanceChecker>("Tarnmoor", qvradiopel::EnvironmentValue("HOME"));
-    if (instanceChecker->IsAnotherRunning())
+    // folder with an accent (under LANG=C) and locks elsewhere. A home folder that cannot hold
+    // the lock must not keep the studio off the air: it is said, and the program runs on.
+    const wxString home = qvradiopel::EnvironmentValue("HOME");
+    wxString said;
+    switch (instanceLock.Take("Tarnmoor", home, said))
     {
+    case InstanceLock::HELD_BY_ANOTHER:
         debug("another instance is already running; this one ends");
         return false;
+    case InstanceLock::NOT_HELD:
+        debug("no single-instance lock in the home folder \"" + qvradiopel::ShownPath(home) + "\" (" + said +
+              "); this instance runs without it");
+        break;
+    case InstanceLock::HELD:
+        if (!said.empty())
+            debug(said);
+        break;
     }
 
     // 3. and 4. The control system.
@@ -105,7 +121,6 @@ int TarnmoorApp::OnExit()
 {
     if (VantryClient* client = GetClient())
         client->Cleanup();
-    instanceChecker.reset();
     return 0;
 }
 
@@ -134,6 +149,14 @@ int TarnmoorApp::FilterEvent(wxEvent& event)
     return Event_Skip;
 }
 
+// A check of the toolkit's own that failed is a developer's matter: a line on stderr, never the
+// toolkit's box, which would wait for a press nobody may be there to give.
+void TarnmoorApp::OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
+                                  const wxChar* message)
+{
+    debug(wxString::Format("toolkit check failed at %s:%d in %s: %s %s", file, line, function, condition, message));
+}
+
 // For demonstrations: TARNMOOR_RUN_SECONDS=<n> ends the program after n seconds, first saving
 // the window to TARNMOOR_SCREENSHOT=<file.png> when that is set.
 void TarnmoorApp::startDemoTimer()
@@ -144,9 +167,10 @@ void TarnmoorApp::startDemoTimer()
     auto* timer = new wxTimer();
     timer->Bind(wxEVT_TIMER, [this, timer](wxTimerEvent&) {
         const wxString path = qvradiopel::EnvironmentValue("TARNMOOR_SCREENSHOT");
+        wxString reason;
         if (frame && !path.empty())
-            debug((SaveScreenshot(frame, path) ? "screenshot saved to " : "cannot save ") +
-                  qvradiopel::ShownPath(path));
+            debug(SaveScreenshot(frame, path, reason) ? "screenshot saved to " + qvradiopel::ShownPath(path)
+                                                      : "cannot save " + qvradiopel::ShownPath(path) + ": " + reason);
         if (frame)
             frame->CloseOnRequest();
         timer->Stop();

@@ -2,10 +2,10 @@
 // The application: command line, single instance, connection to the control system, the main
 // window, and the event filter that turns touches into screen activity and the pop-up menu.
 
+#include "InstanceLock.h"
 #include "TarnmoorCommandLine.h"
 
 #include <wx/app.h>
-#include <wx/snglinst.h>
 
 #include <memory>
 
@@ -19,6 +19,8 @@ public:
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
+                         const wxChar* message) override;
 
     TarnmoorFrame* GetFrame() const { return frame; }
     const TarnmoorOptions& GetOptions() const { return options; }
@@ -29,7 +31,7 @@ private:
     TarnmoorOptions options;
     int ownWorkstation = 0;
     TarnmoorFrame* frame = nullptr;
-    std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+    InstanceLock instanceLock;
 };
 
 wxDECLARE_APP(TarnmoorApp);

@@ -285,7 +285,8 @@ TEST_F(FrameLayoutTest, StartedWindowShowsTheFirstAllowedNetworkAndIsSavedAsAScr
     wxMilliSleep(200);
     Settle();
     const wxString path = Artefacts() + "/tarnmoor-frame.png";
-    ASSERT_TRUE(SaveScreenshot(frame, path));
+    wxString error;
+    ASSERT_TRUE(SaveScreenshot(frame, path, error)) << error;
     EXPECT_GT(wxFileName(path).GetSize(), 10000u);
 }
 

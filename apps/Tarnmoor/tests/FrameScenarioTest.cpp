@@ -154,7 +154,8 @@ TEST_F(FrameScenario, ExecuteReleaseThenSnatchBack)
     ExpectOffered(frame->releaseButton, "CANCEL RELEASE");
     // For the eye: the action buttons on offer.
     frame->Update();
-    SaveScreenshot(frame, Artefacts() + "/tarnmoor-execute-release.png");
+    wxString notSaved;
+    SaveScreenshot(frame, Artefacts() + "/tarnmoor-execute-release.png", notSaved);
     Press(frame->executeButton);
     EXPECT_EQ(TakeCommands(), (Commands{"OFFER:11,12`007", "RELEASE:11,12`007"}));
     EXPECT_EQ(frame->statusCell[0]->GetLabel(), "Released");

@@ -14,8 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,25 +44,38 @@ std::string quoted(const std::string& word)
     return result + "'";
 }
 
-// Runs the program with the given extra environment and arguments, at most 30 s (then it is
-// killed). Its output goes to a file, not a pipe: a helper process the toolkit may leave behind
-// could hold a pipe open and keep the test reading for ever. Nothing the window tests put into
+// The shell command that runs the program with the given extra environment (later settings win,
+// HOME too) and arguments, at most 30 s (then it is killed). Nothing the window tests put into
 // this process's environment reaches the program.
-ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
+std::string tarnmoorCommand(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
 {
     const std::string fixtures = environment("TARNMOOR_FIXTURES");
+    return "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
+           "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
+           quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
+           quoted(fixtures + "/config") + " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " +
+           environmentSettings + " timeout -k 5 30 " + environment("TARNMOOR_BINARY") + " " + arguments;
+}
+
+int exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the program (see tarnmoorCommand), after the shell commands in shellFirst. Its output goes
+// to a file in home, not a pipe: a helper process the toolkit may leave behind could hold a pipe
+// open and keep the test reading for ever.
+ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments,
+                       const std::string& shellFirst = "")
+{
     const std::string output = home + "/output.txt";
-    const std::string command =
-        "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
-        "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
-        quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
-        quoted(fixtures + "/config") + " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " + environmentSettings + " timeout -k 5 30 " +
-        environment("TARNMOOR_BINARY") + " " + arguments + " </dev/null >" + quoted(output) + " 2>&1";
+    const std::string command = shellFirst + tarnmoorCommand(home, environmentSettings, arguments) +
+                                " </dev/null >" + quoted(output) + " 2>&1";
     ProgramRun run{-1, ""};
     const int status = std::system(command.c_str());
     if (status == -1)
         return run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitCode = exitCodeOf(status);
     if (FILE* file = std::fopen(output.c_str(), "r"))
     {
         char buffer[512];
@@ -68,6 +84,14 @@ ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSe
         std::fclose(file);
     }
     return run;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 std::string freshHome()
@@ -206,6 +230,83 @@ TEST(Startup, AMissingWorkstationFileIsNamedOnce)
                               "/config/../workstations.xml: No such file or directory\n"),
               std::string::npos)
         << run.output;
+}
+
+// A home folder that cannot hold the single-instance lock is said once, naming it, and the
+// program runs without the lock and ends by itself; the toolkit's own box about it never opens.
+TEST(Startup, AHomeThatCannotHoldTheLockIsNamedOnceAndTheRunGoesOn)
+{
+    const std::string scratch = freshHome();
+    const std::string file = scratch + "/a-file";
+    std::ofstream(file) << "not a folder\n";
+    const struct
+    {
+        std::string home;
+        std::string reason;  // empty: the toolkit's own words
+    } cases[] = {
+        {scratch + "/missing", "No such file or directory"},
+        {file, "not a folder"},
+        {"/" + std::string(5000, 'h'), "File name too long"},
+        {"/proc", ""},
+        {"", "no folder given"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("HOME=" + c.home.substr(0, 80));
+        const std::string output = freshHome();
+        const std::string screenshot = output + "/started.png";
+        const ProgramRun run = runTarnmoor(
+            output, "HOME=" + quoted(c.home) + " TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot), "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string said =
+            "TarnmoorApp >>>>>> no single-instance lock in the home folder \"" + c.home + "\" (" + c.reason;
+        EXPECT_EQ(occurrences(run.output, said), 1u) << run.output;
+        EXPECT_EQ(occurrences(run.output, "this instance runs without it\n"), 1u) << run.output;
+        EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + screenshot + "\n"), std::string::npos)
+            << run.output;
+    }
+}
+
+// A screenshot path that takes no file, or a write that fails on the way, is one line naming the
+// path and the reason; the timed run ends as usual, and a file that was there keeps its content.
+TEST(Startup, AScreenshotThatCannotBeWrittenIsNamedWithItsReasonAndTheRunEnds)
+{
+    const std::string folder = freshHome();
+    const std::string fifo = folder + "/fifo.png";
+    ASSERT_TRUE(qvradiopel_testing::MakeFifo(fifo));
+    const std::string kept = folder + "/kept.png";
+    std::ofstream(kept) << "old picture\n";
+    const struct
+    {
+        std::string path;
+        std::string reason;
+        std::string shellFirst;
+    } cases[] = {
+        {folder + "/missing/started.png", "No such file or directory", ""},
+        {folder, "a folder, not a regular file", ""},
+        {fifo, "a pipe, not a regular file", ""},
+        {"/dev/full", "a device, not a regular file", ""},
+        {"/proc/started.png", "", ""},
+        // Far below the picture's size, far above the program's own lines.
+        {kept, "File too large", "ulimit -f 20; "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shellFirst + c.path);
+        const ProgramRun run = runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(c.path),
+                                           "", c.shellFirst);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(occurrences(run.output, "TarnmoorApp >>>>>> cannot save " + c.path + ": " + c.reason), 1u)
+            << run.output;
+        EXPECT_EQ(run.output.find("screenshot saved"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
+    }
+    std::ostringstream content;
+    content << std::ifstream(kept).rdbuf();
+    EXPECT_EQ(content.str(), "old picture\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tarnmoor-", 0), std::string::npos) << entry.path();
 }
 
 TEST(Startup, SecondInstanceEndsWithoutAWindow)
