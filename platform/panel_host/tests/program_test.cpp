@@ -228,6 +228,17 @@ TEST(ValidateOutput, AReportThatCannotBeWrittenIsNamedAndNeverPasses) {
     EXPECT_THAT(output, HasSubstr(scenario + ": the output could not be written ("));
     EXPECT_THAT(output, HasSubstr("the transcript is lost from there"));
 }
+
+// A scenario whose read fails is refused as bad input, never blamed on a component.
+TEST_F(RunProgram, AScenarioWhoseReadFailsIsRefusedNotTakenForACrash) {
+    if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    scenario_ = folder_.path() / "failing.scenario";
+    std::filesystem::create_symlink("/proc/self/mem", scenario_);
+    std::string output;
+    EXPECT_EQ(runProgram("run " + scenario_.string(), &output), 2) << output;
+    EXPECT_THAT(output, HasSubstr(scenario_.string() + ": could not be read (" + std::strerror(EIO) + ")"));
+    EXPECT_THAT(output, Not(HasSubstr("crashed")));
+}
 #endif
 
 }  // namespace
