@@ -9,7 +9,7 @@
 #include "os.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -78,12 +78,15 @@ public:
             err_ << file_.string() << ": cannot read the scenario (not a regular file)\n";
             return 2;
         }
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            err_ << file_.string() << ": cannot read the scenario\n";
+        // Read whole before the first step: a read that fails part-way stops the run before
+        // anything, rather than after steps that would then pass as a shorter scenario.
+        std::string text, reason;
+        if (!readTextFile(file_, &text, &reason)) {
+            err_ << file_.string() << ": could not be read (" << reason << ")\n";
             return 2;
         }
         if (!pluginFoldersThere()) return 2;
+        std::istringstream in(text);
         TextLines lines(in);
         std::string line;
         while (lines.next(&line)) {

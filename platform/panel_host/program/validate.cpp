@@ -16,6 +16,7 @@
 #include <optional>
 #include <iostream>
 #include <random>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -343,6 +344,17 @@ struct CheckResult {
     std::string detail;
 };
 
+// The check's site, or none when its files could not be written (a full disk, a file size
+// limit): the check then fails naming the file, as nothing of the plug-in was checked.
+std::optional<Site> checkSite(const std::function<Site()>& make, CheckResult* failure) {
+    try {
+        return make();
+    } catch (const std::exception& error) {
+        *failure = CheckResult{false, std::string("its site could not be made: ") + error.what()};
+        return std::nullopt;
+    }
+}
+
 // A check's body in a child: it passes only when the body reports its own end, and passed.
 CheckResult checkInChild(const std::function<CheckResult()>& body, const std::vector<std::string>& childArguments,
                          const ChildLimits& limits) {
@@ -400,7 +412,10 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
         return [&, body, world, delivery] {
             HostOptions hostOptions;
             hostOptions.delivery = delivery;
-            Host host(world == World::Bare ? bareSite() : configuredSite(), hostOptions);
+            CheckResult failure;
+            std::optional<Site> site = checkSite(world == World::Bare ? bareSite : configuredSite, &failure);
+            if (!site) return failure;
+            Host host(std::move(*site), hostOptions);
             host.transcript().setRecordRevertives(false);
             Component& component = host.create(so, folder, name);
             if (!component.alive()) return CheckResult{false, "the export returned no object"};
@@ -425,7 +440,10 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
          }},
         {"null host: created, driven and destroyed with a null host",
          [&] {
-             Host host(bareSite());
+             CheckResult failure;
+             std::optional<Site> site = checkSite(bareSite, &failure);
+             if (!site) return failure;
+             Host host(std::move(*site));
              Component& component = host.createWithoutHost(so, folder, name);
              if (!component.alive()) return CheckResult{false, "the export returned no object"};
              component.parent("_events");
@@ -474,7 +492,10 @@ int validatePlugin(const std::string& sharedObject, const ValidateOptions& optio
          })},
         {"drivers: with driver processes behind its devices, a storm of driver messages does not crash it",
          [&] {
-             Host host(driverValidationSite());
+             CheckResult failure;
+             std::optional<Site> site = checkSite(driverValidationSite, &failure);
+             if (!site) return failure;
+             Host host(std::move(*site));
              host.transcript().setRecordRevertives(false);
              Component& component = host.create(so, folder, name);
              if (!component.alive()) return CheckResult{false, "the export returned no object"};

@@ -52,6 +52,11 @@ WatchedOutput::WatchedOutput(std::ostream& out)
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A write past the file size limit (ulimit -f) fails as on a full disk, with EFBIG, instead
+    // of ending the process (and, in a child, being taken for the component's crash).
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     out_.rdbuf(watch_.get());
 }
 

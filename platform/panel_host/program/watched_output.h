@@ -13,8 +13,9 @@ namespace panel_host {
 
 class WatchedOutput {
 public:
-    // Watches out from now on, until this object goes. A write to a closed output then fails
-    // instead of ending the process (SIGPIPE), here and in the child processes started from here.
+    // Watches out from now on, until this object goes. A write to a closed output, or one past
+    // the file size limit, then fails instead of ending the process (SIGPIPE, SIGXFSZ), here and
+    // in the child processes started from here.
     explicit WatchedOutput(std::ostream& out);
     ~WatchedOutput();
     WatchedOutput(const WatchedOutput&) = delete;

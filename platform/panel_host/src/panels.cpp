@@ -2,9 +2,9 @@
 // layout and each child component placed in it.
 #include "host_internal.h"
 
+#include "panel_host/text_lines.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -34,14 +34,12 @@ std::optional<std::string> readLayoutFile(const fs::path& path, std::string* pro
         *problem = "not a regular file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *problem = "cannot be read";
+    std::string text, reason;
+    if (!readTextFile(path, &text, &reason)) {
+        *problem = "could not be read (" + reason + ")";
         return std::nullopt;
     }
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return text;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <system_error>
@@ -47,7 +46,7 @@ std::string trim(const std::string& text) {
 }
 
 // A file's lines, read only when it is a regular file (a pipe would never end). False, with a
-// message, when the file is there but cannot be read; no lines and *found false when it is not
+// message and no lines, when the file is there but cannot be read, or a read fails part-way; no lines and *found false when it is not
 // there at all. A link that leads nowhere or round in a loop is there: it cannot be resolved.
 bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error, bool* found) {
     std::error_code ec;
@@ -62,11 +61,12 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
         *error = file.string() + ": not a regular file";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *error = file.string() + ": cannot be read";
+    std::string content, reason;
+    if (!readTextFile(file, &content, &reason)) {
+        *error = file.string() + ": could not be read (" + reason + ")";
         return false;
     }
+    std::istringstream in(content);
     TextLines text(in);
     for (std::string line; text.next(&line);) lines->push_back(line);
     return true;

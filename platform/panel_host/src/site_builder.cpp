@@ -3,6 +3,7 @@
 #include "kelm_temporary_site.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -181,6 +182,25 @@ namespace {
 
 void writeNode(std::ostream& out, const std::shared_ptr<SiteBuilder::ConfigNode>& node, int depth);
 
+// A file of the site, written whole or refused: a site with a file cut short (a full disk, a file
+// size limit) would quietly test a site other than the one built.
+void writeSiteFile(const fs::path& file, const std::string& text) {
+    const auto fail = [&file](int error) {
+        throw std::runtime_error(file.string() + ": could not be written (" +
+                                 (error != 0 ? std::generic_category().message(error) : "a write failed") + ")");
+    };
+    errno = 0;
+    std::ofstream out(file);
+    if (!out) fail(errno);
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) fail(errno);
+    errno = 0;
+    out.close();
+    if (!out) fail(errno);
+}
+
 }  // namespace
 
 Site SiteBuilder::build() {
@@ -192,24 +212,27 @@ Site SiteBuilder::build() {
     site.environment["ZD_ROOT"] = folder->string();
     site.environment["ZD_SYSTEM"] = system;
 
+    if (folder->path().empty()) throw std::runtime_error("no temporary folder could be made for the site");
     fs::path configDir = folder->path() / system / "config";
-    std::error_code ec;
-    fs::create_directories(configDir / "tree", ec);
-    fs::create_directories(configDir / "system", ec);
-    {
-        std::ofstream out(configDir / "tree" / "site.xml");
-        out << "<?xml version=\"1.0\"?>\n<tree>\n";
-        for (const auto& child : config_->children) writeNode(out, child, 1);
-        out << "</tree>\n";
+    for (const fs::path& made : {configDir / "tree", configDir / "system"}) {
+        std::error_code ec;
+        fs::create_directories(made, ec);
+        if (ec) throw std::runtime_error(made.string() + ": could not be made (" + ec.message() + ")");
     }
+    std::ostringstream tree;
+    tree << "<?xml version=\"1.0\"?>\n<tree>\n";
+    for (const auto& child : config_->children) writeNode(tree, child, 1);
+    tree << "</tree>\n";
+    writeSiteFile(configDir / "tree" / "site.xml", tree.str());
     for (const auto& [device, sections] : ini_) {
         char name[32];
         std::snprintf(name, sizeof name, "dev_%03d.ini", device);
-        std::ofstream out(configDir / "system" / name);
+        std::ostringstream ini;
         for (const auto& [section, keys] : sections) {
-            out << "[" << section << "]\n";
-            for (const auto& [key, value] : keys) out << key << "=" << value << "\n";
+            ini << "[" << section << "]\n";
+            for (const auto& [key, value] : keys) ini << key << "=" << value << "\n";
         }
+        writeSiteFile(configDir / "system" / name, ini.str());
     }
     return site;
 }

@@ -1,5 +1,9 @@
 #include "panel_host/text_lines.h"
 
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
 namespace panel_host {
 
 namespace {
@@ -12,24 +16,64 @@ bool readLine(std::istream& in, std::string* line) {
         return false;
     }
     using Traits = std::istream::traits_type;
-    for (Traits::int_type c = text->sbumpc();; c = text->sbumpc()) {
-        if (Traits::eq_int_type(c, Traits::eof())) {
-            in.setstate(line->empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
-            return !line->empty();
+    // The buffer is read here, not through the stream, so what a failing buffer throws (a file
+    // buffer does, on a read error) is caught here, as the stream's own reads catch it.
+    try {
+        for (Traits::int_type c = text->sbumpc();; c = text->sbumpc()) {
+            if (Traits::eq_int_type(c, Traits::eof())) {
+                in.setstate(line->empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+                return !line->empty();
+            }
+            if (c == '\n') return true;
+            if (c == '\r') {
+                if (Traits::eq_int_type(text->sgetc(), '\n')) text->sbumpc();
+                return true;
+            }
+            line->push_back(Traits::to_char_type(c));
         }
-        if (c == '\n') return true;
-        if (c == '\r') {
-            if (Traits::eq_int_type(text->sgetc(), '\n')) text->sbumpc();
-            return true;
-        }
-        line->push_back(Traits::to_char_type(c));
+    } catch (...) {
+        line->clear();
     }
+    in.setstate(std::ios::badbit);
+    return false;
+}
+
+// The system's words for the failure the last call left in errno.
+std::string systemReason(int error, const char* fallback) {
+    return error != 0 ? std::generic_category().message(error) : fallback;
 }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t echoedCharacters = 200;
 
 }  // namespace
+
+bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason) {
+    text->clear();
+    reason->clear();
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *reason = systemReason(errno, "it cannot be opened");
+        return false;
+    }
+    // A file buffer throws on a failed read; the stream catches it and, asked to, throws it on
+    // with the system's error code.
+    in.exceptions(std::ios::badbit);
+    try {
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text->append(chunk, static_cast<size_t>(in.gcount()));
+        if (!in.bad()) return true;
+        *reason = "a read failed";
+    } catch (const std::system_error& failure) {
+        const std::error_code code = failure.code();
+        *reason = code.category() == std::iostream_category() ? systemReason(errno, "a read failed") : code.message();
+    } catch (const std::exception&) {
+        *reason = systemReason(errno, "a read failed");
+    }
+    text->clear();
+    return false;
+}
 
 bool TextLines::next(std::string* line) {
     if (!readLine(in_, line)) return false;

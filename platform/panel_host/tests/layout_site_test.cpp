@@ -12,6 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <utility>
 
 namespace panel_host {
 namespace {
@@ -106,6 +110,35 @@ TEST(LineEcho, ShortensLongLinesAtACharacterAndShowsNulBytes) {
     EXPECT_EQ(lineEcho(std::string(200, 'x')), std::string(200, 'x'));
     const std::string accented = std::string(199, 'x') + "\xC3\xA9" + "yz";
     EXPECT_EQ(lineEcho(accented), std::string(199, 'x') + "... (203 characters in all)");
+}
+
+// A stream buffer that gives its text, then fails as a file buffer does on a read error.
+class FailingText : public std::streambuf {
+public:
+    explicit FailingText(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text_;
+};
+
+// The lines read before a read fails are the text's; the failure ends the text without leaving
+// next(), and the line it cut short is none of the text.
+TEST(TextLinesReading, AFailingReadEndsTheTextAndDropsTheLineItCut) {
+    FailingText buffer("first\nsecond cut");
+    std::istream in(&buffer);
+    TextLines lines(in);
+    std::string line;
+    ASSERT_TRUE(lines.next(&line));
+    EXPECT_EQ(line, "first");
+    EXPECT_FALSE(lines.next(&line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(in.bad());
+    EXPECT_FALSE(lines.next(&line));
 }
 
 TEST(SiteData, AppliesFactsAndRejectsMalformedLines) {

@@ -228,6 +228,47 @@ TEST(ValidateOutput, AReportThatCannotBeWrittenIsNamedAndNeverPasses) {
     EXPECT_THAT(output, HasSubstr(scenario + ": the output could not be written ("));
     EXPECT_THAT(output, HasSubstr("the transcript is lost from there"));
 }
+
+// A write past the file size limit (ulimit -f) fails as one to a full disk does: said, never taken
+// for the component's crash, and never a pass.
+TEST(ProgramOutput, AWriteStoppedByTheFileSizeLimitIsAFailedWrite) {
+    kelm_temporary_site::TemporaryFolder folder("panel_host_output");
+    const std::string limited = "ulimit -f 0; exec " + std::string(KELM_PANEL_HOST_PROGRAM);
+    const std::string report = (folder.path() / "report").string();
+    const std::string tooLarge = std::string(": the output could not be written (") + std::strerror(EFBIG) + ")";
+    const std::string scenario = KELM_SOURCE_DIR "/sites/sample/scenarios/take.scenario";
+    std::string output;
+    EXPECT_EQ(shell("(" + limited + " run " + scenario + " 2>&1 >" + report + ")", &output), 1) << output;
+    EXPECT_THAT(output, HasSubstr(scenario + tooLarge + ": the transcript is lost from there"));
+    EXPECT_THAT(output, Not(HasSubstr("crashed")));
+
+    output.clear();
+    const std::string plugin = KELM_HOST_PROBE_PATH;
+    EXPECT_EQ(shell("(" + limited + " validate " + plugin + " --iterations 50 2>&1 >" + report + ")", &output), 1)
+        << output;
+    EXPECT_THAT(output, HasSubstr(plugin + tooLarge + ": the report is lost from there"));
+
+    // The checks' sites are files too: one that cannot be written fails its check, naming the file.
+    output.clear();
+    shell("(ulimit -f 0; " + std::string(KELM_PANEL_HOST_PROGRAM) + " validate " + plugin +
+              " --iterations 50 2>&1; echo \"exit status $?\") | cat",
+          &output);
+    EXPECT_THAT(output, HasSubstr("exit status 1"));
+    EXPECT_THAT(output, HasSubstr("2 FAIL  null host"));
+    EXPECT_THAT(output, HasSubstr("site.xml: could not be written (" + std::string(std::strerror(EFBIG)) + ")"));
+    EXPECT_THAT(output, Not(HasSubstr("crashed")));
+}
+
+// A scenario whose read fails is refused as bad input, never blamed on a component.
+TEST_F(RunProgram, AScenarioWhoseReadFailsIsRefusedNotTakenForACrash) {
+    if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    scenario_ = folder_.path() / "failing.scenario";
+    std::filesystem::create_symlink("/proc/self/mem", scenario_);
+    std::string output;
+    EXPECT_EQ(runProgram("run " + scenario_.string(), &output), 2) << output;
+    EXPECT_THAT(output, HasSubstr(scenario_.string() + ": could not be read (" + std::strerror(EIO) + ")"));
+    EXPECT_THAT(output, Not(HasSubstr("crashed")));
+}
 #endif
 
 }  // namespace

@@ -386,6 +386,52 @@ TEST_F(ScenarioSiteTest, ALayoutThatIsNoRegularFileOrCannotBeResolvedIsNamed) {
 }
 #endif
 
+#ifndef _WIN32
+// A regular file whose read fails (a failing disk or share; here files of the kernel's that
+// refuse the read) is said with the system's reason, and none of it is taken: the run stops for
+// a site file or the scenario, the panel stays empty for a layout.
+TEST_F(ScenarioSiteTest, AFileWhoseReadFailsIsNamedWithItsReasonAndNoneOfItIsTaken) {
+    if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    const struct {
+        const char* target;
+        const char* reason;
+    } failing[] = {
+        {"/proc/self/mem", "Input/output error"},    // nothing is mapped at its start
+        {"/proc/self/pagemap", "Invalid argument"},  // read only in whole entries
+    };
+    // Each link goes before the next write: a write would go through it.
+    const auto failingFile = [this](const std::filesystem::path& relative, const char* target) {
+        std::filesystem::remove(folder_ / relative);
+        std::filesystem::create_symlink(target, folder_ / relative);
+        return (folder_ / relative).string();
+    };
+    for (const auto& f : failing) {
+        const std::string why = std::string(": could not be read (") + f.reason + ")";
+        for (const char* siteFile : {"site.ini", "site.txt"}) {
+            write("site.ini", "[site]\n");
+            write("site.txt", "instance rtr 5\n");
+            const std::string file = failingFile(siteFile, f.target);
+            EXPECT_EQ(play("site .\nadvance 0\n"), 2) << file << " -> " << f.target;
+            EXPECT_THAT(err_.str(), HasSubstr(file + why)) << f.target;
+            std::filesystem::remove(file);
+        }
+        write("site.ini", "");
+        write("site.txt", "");
+        const std::string layout = failingFile("panels/screens/failing.kelm_ui", f.target);
+        EXPECT_EQ(play("site .\nroot r screens/failing.kelm_ui\nexpect panel r 1 screens/failing.kelm_ui\n"), 0)
+            << f.target << err_.str();
+        EXPECT_THAT(out_.str(), HasSubstr("layout not read: " + layout + why)) << f.target;
+        EXPECT_THAT(out_.str(), HasSubstr("(panel 1 stays empty)")) << f.target;
+
+        const std::string scenario = failingFile("failing.scenario", f.target);
+        std::ostringstream out;
+        err_.str("");
+        EXPECT_EQ(runScenario(scenario, RunOptions(), out, err_), 2) << f.target;
+        EXPECT_THAT(err_.str(), HasSubstr(scenario + why)) << f.target;
+    }
+}
+#endif
+
 TEST_F(ScenarioSiteTest, PluginFoldersAreAListAsThePlatformWritesOne) {
     std::filesystem::create_directories(folder_ / "a");
     std::filesystem::create_directories(folder_ / "b");

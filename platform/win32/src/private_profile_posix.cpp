@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,42 @@ bool regularFile(const std::string& path) {
     return stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
 }
 
+// No ini file comes near this; a file of the kernel's that reads on and on (/proc/self/pagemap)
+// would otherwise be parsed for hours.
+constexpr size_t largestProfile = size_t{16} << 20;
+
+// The whole file, or false: a read that fails part-way (a failing disk or share) leaves the file
+// unread, as a missing one is, never read as the part before the failure.
+bool readWholeProfile(const std::string& path, std::string* text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char chunk[8192];
+    size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text->size() <= largestProfile)
+        text->append(chunk, read);
+    const bool whole = !std::ferror(file) && text->size() <= largestProfile;
+    std::fclose(file);
+    return whole;
+}
+
+// The text read as inih reads a file, with fgets: a line at a time, up to its line end.
+struct TextStream {
+    const std::string& text;
+    size_t at = 0;
+};
+
+char* nextLine(char* line, int size, void* stream) {
+    auto* source = static_cast<TextStream*>(stream);
+    if (size < 2 || source->at >= source->text.size()) return nullptr;
+    const size_t end = source->text.find('\n', source->at);
+    const size_t left = (end == std::string::npos ? source->text.size() : end + 1) - source->at;
+    const size_t taken = std::min(left, static_cast<size_t>(size) - 1);
+    std::memcpy(line, source->text.data() + source->at, taken);
+    line[taken] = '\0';
+    source->at += taken;
+    return line;
+}
+
 }  // namespace
 
 unsigned long GetPrivateProfileStringA(const char* section, const char* key, const char* def,
@@ -44,7 +81,11 @@ unsigned long GetPrivateProfileStringA(const char* section, const char* key, con
         query.key = key;
         const std::string path = kelm_win32::mapWindowsPath(file);
         // A parse error further down the file does not spoil a key found before it.
-        if (regularFile(path)) ini_parse(path.c_str(), &takeMatchingKey, &query);
+        std::string text;
+        if (regularFile(path) && readWholeProfile(path, &text)) {
+            TextStream stream{text};
+            ini_parse_stream(&nextLine, &stream, &takeMatchingKey, &query);
+        }
         if (query.found) result = query.value;
     }
     const size_t copied = std::min<size_t>(result.size(), size - 1);

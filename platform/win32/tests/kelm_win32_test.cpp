@@ -63,6 +63,26 @@ TEST(Win32Profile, ReadsKeysWithDefaultsAndBounds) {
 #endif
 }
 
+#ifndef _WIN32
+// A file whose read fails reads as a missing one: the default, at once. Files of the kernel's
+// stand in for a failing disk: one refuses the first read, the other reads on without an end in
+// sight.
+TEST(Win32Profile, AFileWhoseReadFailsGivesTheDefault) {
+    if (!fs::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    TemporaryFolder folder;
+    ScopedEnvironment environment;
+    environment.set("KELM_DRIVE_ROOT", folder.string());
+    for (const char* target : {"/proc/self/mem", "/proc/self/pagemap"}) {
+        fs::remove(folder.path() / "dev.ini");
+        fs::create_symlink(target, folder.path() / "dev.ini");
+        char out[16];
+        EXPECT_EQ(kelm_win32::readProfileString("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini"), 1u)
+            << target;
+        EXPECT_STREQ(out, "0") << target;
+    }
+}
+#endif
+
 TEST(Win32Files, FindsMatchingFilesSortedByNameAndNoFolders) {
     TemporaryFolder folder;
     for (const char* name : {"b.kelm_ui", "a.kelm_ui", "c.txt", "a.kelm_ui.bak"}) folder.write(std::string("layouts/") + name, "");

@@ -58,6 +58,8 @@ public:
     // Any line of site data (Site::applyDataLine).
     SiteBuilder& data(const std::string& line);
 
+    // Writes the site's files into a new temporary folder; throws std::runtime_error naming the
+    // file when one cannot be written whole.
     Site build();
 
     struct ConfigNode;  // a node of the configuration tree being built

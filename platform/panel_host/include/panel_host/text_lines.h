@@ -3,16 +3,24 @@
 // refused one without flooding the terminal.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <string_view>
 
 namespace panel_host {
 
+// The whole of a file, or nothing: false when it cannot be opened or a read fails part-way (a
+// failing disk or share), with the system's reason ("Input/output error") in *reason. What was
+// read before the failure is no part of any content: half a file would read as a shorter one.
+bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason);
+
 // The lines of a text, one at a time. A line ends in LF, CR LF or CR alone (a file saved by a
 // tool that ends lines in CR would otherwise read as one long line); a last line without an end
 // is a line, a text that ends in a line end has no empty line after it. A UTF-8 byte order mark
-// at the start of the text, which some editors write, is no part of its first line.
+// at the start of the text, which some editors write, is no part of its first line. A stream
+// whose reading fails ends there, its badbit set, as a stream's own reads end: the failure never
+// leaves next().
 class TextLines {
 public:
     explicit TextLines(std::istream& in) : in_(in) {}
