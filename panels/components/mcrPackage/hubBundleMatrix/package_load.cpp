@@ -125,9 +125,10 @@ bool hubBundleMatrix::titleStoreRead(const char* key) {
 // else would read it before the next load, which a title instance alone does not start: its
 // record for the package is read now, the old store's record goes from the labels, and the
 // title writes wait for the new record (mayWriteForPackage). A title instance of the other kind,
-// or one given while a load is due, is read by the load that shows that kind.
+// or one given while a load is due, is read by the load that shows that kind; another name for
+// the same infodriver changes nothing.
 void hubBundleMatrix::titleStoreNamed(int kind) {
-    if (bLoadDue || kind != iShownPac) {
+    if (bLoadDue || kind != iShownPac || titleDeviceOf(kind) == iTitleStoreDevice) {
         return;
     }
     iTitleStoreDevice = titleDeviceOf(kind);

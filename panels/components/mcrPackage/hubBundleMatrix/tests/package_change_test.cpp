@@ -235,6 +235,8 @@ TEST(PackageEditorChange, ANewTitleStoreOfTheKindShownIsReadAtOnce) {
             SCOPED_TRACE(std::string(modeName(mode)) + " " + c.change);
             TestHost host(twoPackageSite()
                               .instance("othertitle", otherStore)
+                              .instance("scetitle2", sceTitle)
+                              .instance("dsttitle2", dstTitle)
                               .info(destPackages, 7, package7)
                               .info(sceTitle, 7, "Morning news|C1|||4711|||")
                               .info(dstTitle, 7, "Evening news|C2|||4712|||")
@@ -244,9 +246,12 @@ TEST(PackageEditorChange, ANewTitleStoreOfTheKindShownIsReadAtOnce) {
             Component& page = openPage(host, c.pac, 7);
             ASSERT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
 
-            page.parent(c.otherKind);
-            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
+            // Another kind's store, or another name for the store shown, reads and empties nothing.
             page.takeSent();
+            page.parent(c.otherKind);
+            page.parent(c.pac == 0 ? "SceTitle=scetitle2" : "DstTitle=dsttitle2");
+            EXPECT_THAT(WithPrefix(page.takeSent(), "IP "), IsEmpty());
+            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
             page.click("1", "SAVE_TITLE");
             EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
                         ::testing::ElementsAre("IW " + std::to_string(c.oldStore) + " '" + c.oldTitle + "|" +
