@@ -339,6 +339,38 @@ TEST(VisionChainDesk, OrphanRuleAfterRevertivesSettle) {
     EXPECT_FALSE(screen.visible("1", "ORPHAN_1"));
 }
 
+// With two orphans every run of the rule tells the orphan tile engine 1 and then engine 3. The
+// pop-up the operator opened on engine 3 outlives the runs that any next change starts, and its
+// key still acts on engine 3.
+TEST(VisionChainDesk, OrphanPopupStaysOpenWhileSeveralEnginesAreOrphaned) {
+    DeskSite site = studio();
+    location(site, {{"DSK2_Fill", "30"}});
+    site.config("vision_chain_desk.GFX_Engines.3.FillSource", {{"value", "21"}});
+    TestHost host(site.build());
+    Component& screen = host.create(KELM_PLUGIN_PATH, folder);
+    host.runUntilIdle();
+    host.advance(1000);
+    for (const int e : {1, 3}) host.setSlot(switcher, 3150 + e, "Studio C");
+    host.advance(800);
+    Component& tile = screen.child("ORPHAN_1");
+    ASSERT_EQ(tile.parent("return=engine"), "engine=3");
+    host.advance(100);
+    ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+    ASSERT_TRUE(tile.panelShown("2"));
+
+    // A next source requested and a routing change: two more runs of the rule.
+    host.setSlot(switcher, 1005, "33");
+    host.advance(1000);
+    host.setCrosspoint(combiner, 70, 44);
+    host.advance(1000);
+    EXPECT_TRUE(screen.visible("1", "ORPHAN_1"));
+    EXPECT_TRUE(tile.panelShown("2"));
+    EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "Studio C");
+    tile.takeSent();
+    ASSERT_TRUE(tile.click("2", "DSK"));
+    EXPECT_THAT(WithPrefix(tile.takeSent(), "RC "), ::testing::ElementsAre("RC 11 21 30 ',' 0"));
+}
+
 TEST(VisionChainDesk, SpareEngineAndUntrackedRevertivesStartNoTimer) {
     TestHost host(studio().build());
     Component& screen = host.create(KELM_PLUGIN_PATH, folder);

@@ -43,6 +43,7 @@ Vision_Caption_Driver::Vision_Caption_Driver(kelm_client_callback* host, const c
       keyer2{defaultKeyer2Device, 0, 0},
       keyer3{defaultKeyer3Device, 0, 0},
       registeredSwitcher(0),
+      loadedEngine(0),
       popupOpen(false) {
     introspection.events({"notify=*"})
         .commands({"myParam=[value]"})
@@ -64,7 +65,9 @@ kelm_string Vision_Caption_Driver::parentCallback(parentNotify* notify) {
         if (!hasSlots(value.toInt())) {
             debug("Vision_Caption_Driver:: engine '%1' has no slots: ignored\n", value);
         } else if (value.toInt() != engine) {
-            forgetEngine();
+            // The load decides whether the engine really changed: the switching screen puts
+            // every orphan on its tile in turn, so a run that ends on the engine shown changes
+            // nothing, and its pop-up stays open.
             engine = value.toInt();
             timerStart(loadTimer, loadDelayMs);
         }
@@ -114,18 +117,27 @@ void Vision_Caption_Driver::readConfiguration() {
     keySource = configNumber(engineAt, "KeySource");
 }
 
+bool Vision_Caption_Driver::engineChanging() const {
+    return engine != loadedEngine;
+}
+
 void Vision_Caption_Driver::forgetEngine() {
     // What the pop-up offers and who may use it were read for the engine that is leaving.
     closePopup();
     controller = kelm_string();
-}
-
-void Vision_Caption_Driver::loadEngine() {
-    readConfiguration();
     // The slots of the engine loaded before no longer serve this tile.
     if (registeredSwitcher > 0) {
         infoUnregister(registeredSwitcher);
         registeredSwitcher = 0;
+    }
+    loadedEngine = 0;
+}
+
+void Vision_Caption_Driver::loadEngine() {
+    readConfiguration();
+    const bool sameEngine = engine == loadedEngine && switcherDevice == registeredSwitcher && engine > 0;
+    if (!sameEngine) {
+        forgetEngine();
     }
     if (switcherDevice < 1 || engine < 1) {
         panelRemove(ownPanel);
@@ -133,17 +145,26 @@ void Vision_Caption_Driver::loadEngine() {
     }
     panelShow(ownPanel, ownLayout);
 
-    // Nothing of the engine shown before stays on the tile until its own slots answer.
-    textPut("text", kelm_string(), ownPanel, "STYLE");
-    textPut("text", kelm_string(), ownPanel, "CONTROLLER");
-    controlHide(ownPanel, "DSK");
+    if (!sameEngine) {
+        // Nothing of the engine shown before stays on the tile until its own slots answer.
+        textPut("text", kelm_string(), ownPanel, "STYLE");
+        textPut("text", kelm_string(), ownPanel, "CONTROLLER");
+        controlHide(ownPanel, "DSK");
+    }
     for (const int slot : {engineStyleSlot(engine), engineControllerSlot(engine)}) {
         infoRegister(switcherDevice, slot, slot, true);
         infoPoll(switcherDevice, slot, slot);
     }
     registeredSwitcher = switcherDevice;
+    loadedEngine = engine;
     textPut("text", engineName, ownPanel, "ENGINE");
     showState();
+    // The same engine may now belong to another location (a location given since the last load).
+    if (popupOpen && !controlledHere()) {
+        debug("Vision_Caption_Driver:: pop-up of engine %1 closed: controlled by '%2', not by this location '%3'\n",
+              kelm_string(engine), controller, locationName);
+        removePopup();
+    }
 
     if (keyer2.fill != 0 && keyer2.device > 0) {
         routerRegister(keyer2.device, keyer2.fill, keyer2.fill, false);
@@ -182,13 +203,14 @@ void Vision_Caption_Driver::showState() {
 }
 
 void Vision_Caption_Driver::revertiveCallback(revertiveNotify* notify) {
-    if (engine < 1) {
+    // The slots registered are those of the engine loaded; an engine given since is not read yet.
+    if (loadedEngine < 1) {
         return;
     }
-    if (notify->kind() == kelmKindInfo && notify->device() == switcherDevice) {
-        if (notify->index() == engineStyleSlot(engine)) {
+    if (notify->kind() == kelmKindInfo && notify->device() == registeredSwitcher) {
+        if (notify->index() == engineStyleSlot(loadedEngine)) {
             textPut("text", notify->text(), ownPanel, "STYLE");
-        } else if (notify->index() == engineControllerSlot(engine)) {
+        } else if (notify->index() == engineControllerSlot(loadedEngine)) {
             controller = notify->text();
             textPut("text", controller, ownPanel, "CONTROLLER");
         }
@@ -228,6 +250,11 @@ bool Vision_Caption_Driver::controlledHere() const {
 }
 
 void Vision_Caption_Driver::openPopup() {
+    if (engineChanging()) {
+        // The load of the engine given comes within the load delay and reads who controls it.
+        debug("Vision_Caption_Driver:: pop-up refused: waits for the load of engine %1\n", kelm_string(engine));
+        return;
+    }
     if (!controlledHere()) {
         debug("Vision_Caption_Driver:: engine %1 is controlled by '%2', not by this location '%3'\n",
               kelm_string(engine), controller, locationName);
@@ -259,6 +286,15 @@ void Vision_Caption_Driver::popupAction(const kelm_string& control) {
         return;
     }
     if (control != "DSK" && control != "BYPASS" && control != "DROP") {
+        return;
+    }
+    // The tile has been given another engine, which its load will show: the pop-up belongs to
+    // the engine leaving, and nothing of it may act while the tile moves on.
+    if (engineChanging()) {
+        debug("Vision_Caption_Driver:: %1 refused: the tile moves to engine %2, pop-up of engine %3 closed, "
+              "nothing sent\n",
+              control, kelm_string(engine), kelm_string(loadedEngine));
+        removePopup();
         return;
     }
     // Control of the engine can pass to another location while the pop-up is open: each key is

@@ -33,6 +33,7 @@ private:
     void readConfiguration();
     void showState();
     void forgetEngine();
+    bool engineChanging() const;
     void openPopup();
     void closePopup();
     void removePopup();
@@ -64,7 +65,10 @@ private:
     kelm_string controller;
     // The switcher device on which a load registered the engine's slots (0: none yet).
     int registeredSwitcher;
-    // Whether the pop-up is open, so that a new engine closes it.
+    // The engine whose configuration and slots the tile holds (0: none): the pop-up acts on it.
+    // An engine parameter only names the engine the next load shows.
+    int loadedEngine;
+    // Whether the pop-up (always of the loaded engine) is open, so that a new engine closes it.
     bool popupOpen;
     tv_network::ColourPair distributionColours;
     tv_network::ColourPair nextColours;

@@ -461,18 +461,32 @@ void Vision_Spread::buttonCallback(buttonNotify* notify) {
                   kelm_string(distribution));
         }
     } else if (control == "OFFER_2") {
-        if (nowEngine > 0 && engineInputRead) {
-            offer(kelm_string(engineInputSource), engineOfferSlot(nowEngine));
-        } else if (nowEngine > 0) {
-            debug("Vision_Spread:: OFFER_2 refused: waits for the source routed into engine %1, nothing offered\n",
-                  kelm_string(nowEngine));
-        }
+        offerEngineInput();
     }
 }
 
 void Vision_Spread::offer(const kelm_string& text, int slot) {
     if (switcherDevice > 0) {
         infoWrite(switcherDevice, text, slot, false);
+    }
+}
+
+// The now engine stays when the feed leaves it, and so may its offer key. Without an engine
+// input in the feed (the feed left the engine, or the engine has no input configured) there is
+// no source routed into it to offer, and none will be read; with one, the poll the feed's
+// revertive started brings it.
+void Vision_Spread::offerEngineInput() {
+    if (nowEngine < 1) {
+        return;
+    }
+    if (nowEngineInput == 0) {
+        debug("Vision_Spread:: OFFER_2 refused: no engine input feeds distribution %1, nothing offered\n",
+              kelm_string(distribution));
+    } else if (!engineInputRead) {
+        debug("Vision_Spread:: OFFER_2 refused: waits for the source routed into engine %1, nothing offered\n",
+              kelm_string(nowEngine));
+    } else {
+        offer(kelm_string(engineInputSource), engineOfferSlot(nowEngine));
     }
 }
 

@@ -20,6 +20,7 @@ public:
 private:
     void readLocation();
     void forgetDistribution();
+    void offerEngineInput();
     void loadDistribution();
     void readEngines();
     int engineWithSource(int source) const;

@@ -52,7 +52,10 @@ kelm_string BundleEncoderFeed::parentCallback(parentNotify* notify) {
     if (command == "ScePkgInstance") {
         const int before = packageDevice;
         if (storeInstance(value, packageInstance, packageDevice) && packageDevice != before) {
+            // The lamp has let go of the package before; the slot given is read on the new
+            // infodriver as a new slot would be, or the lamp would stay blank until one comes.
             packageChanged();
+            timerStart(registerTimer, registerDelay);
         }
     } else if (command == "rtrinstance") {
         storeInstance(value, routerInstance, routerDevice);

@@ -190,18 +190,19 @@ kelm_string hubBundleMatrix::parentCallback(parentNotify* notify) {
             // there as the kind it was loaded as; the title writes wait for the load.
         }
     } else if (command == "SceTitle") {
-        // SceTitle and DstTitle start no load: the page goes on showing the title the last load
-        // read, and the title writes wait for the next load, which reads the new store.
+        // SceTitle and DstTitle start no load: a new store of the kind shown is read at once.
         if (value != sSceTitle) {
             sSceTitle = value;
             debug("BundleMatrix:: >>>> Sce Pkg Title instance is %1", sSceTitle);
             iSceTitleDevice = lookupDevice(sSceTitle);
+            titleStoreNamed(0);
         }
     } else if (command == "DstTitle") {
         if (value != sDstTitle) {
             sDstTitle = value;
             debug("BundleMatrix:: >>>> Dest Pkg Title instance is %1", sDstTitle);
             iDstTitleDevice = lookupDevice(sDstTitle);
+            titleStoreNamed(1);
         }
     } else if (command == "AutoTitle") {
         storeInstance(value, sAutoTitle, iAutoTitleDevice);

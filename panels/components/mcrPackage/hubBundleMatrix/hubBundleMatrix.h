@@ -44,6 +44,7 @@ private:
     void packageChanged();
     bool mayWriteForPackage(const char* key, const char* record = nullptr, bool recordRead = true);
     bool titleStoreRead(const char* key);
+    void titleStoreNamed(int kind);
     int titleDeviceOf(int kind) const;
     void letGoOfDevicesNoLongerWatched(const std::set<int>& registeredBefore);
     void lookUpDevices();
@@ -52,6 +53,7 @@ private:
     void beginLook(int titleDevice, int altDirection, const char* colour);
     void showSourceLook();
     void showDestinationLook();
+    void hideAutoNaming();
     void giveRowsTheirPackage();
     void forgetSelectedLevel();
 
@@ -72,6 +74,7 @@ private:
     bool titleEvent(const kelm_string& id);
     void titleButton(const kelm_string& id);
     void showTitleRecord(const kelm_string& text);
+    void forgetTitle();
     void clearTitle();
     void saveTitle();
     void veskGet();
@@ -204,9 +207,9 @@ private:
     // package's name and its title store. A Pac alone starts no load, so the page goes on showing
     // (and saving the level list of) the package as that kind until the next one.
     int iShownPac = unset;
-    // The title store the last load registered and read the package's record from: the title
-    // infodriver of the kind it showed. Titles are written only there; a Pac, SceTitle or
-    // DstTitle alone names another store, whose record for the package nobody has read.
+    // The title store the page reads the package's record from: the title infodriver of the kind
+    // the last load showed, or the one a new title instance of that kind named since. Titles are
+    // written only there; a Pac alone names the other kind's store, read only by the next load.
     int iTitleStoreDevice = unset;
     // The package slot has been read since the load: only then may the page write it.
     bool bPackageRead = false;

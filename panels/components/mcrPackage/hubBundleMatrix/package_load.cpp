@@ -32,10 +32,15 @@ void hubBundleMatrix::loadPackage() {
     bAutoHighwayPending = false;
     sAutoHighwayLevel = "";
 
+    // The naming slot is the package's own: the source look gives the package shown its own,
+    // every other load leaves none, so the keys never switch the naming of the package before.
+    iAutoNpSlot = unset;
     if (iPac == 0) {
         showSourceLook();
     } else if (iPac == 1) {
         showDestinationLook();
+    } else {
+        hideAutoNaming();
     }
 
     routerName(iCombinerDevice, iPac, iPkgSlot, sPackageName);
@@ -102,23 +107,33 @@ int hubBundleMatrix::titleDeviceOf(int kind) const {
     return kind == 0 ? iSceTitleDevice : kind == 1 ? iDstTitleDevice : unset;
 }
 
-// A title is written only to the store whose record for the package the last load read and
-// shows. Pac, SceTitle and DstTitle start no load: once one of them names another store (the
-// other kind's, or another infodriver for the kind shown), a title write would land on a record
-// nobody has read, so the title writes wait for the next load, which reads and shows that
-// store's record. (While a load is due, mayWriteForPackage says so.)
+// A title is written only to the store whose record for the package the page has read and
+// shows. A Pac alone starts no load: once it names the other kind, a title write would land on
+// the other kind's record of the same number, which nobody has read, so the title writes wait
+// for the next load, which reads and shows that record. (While a load is due,
+// mayWriteForPackage says so.)
 bool hubBundleMatrix::titleStoreRead(const char* key) {
-    if (bLoadDue || (iPac == iShownPac && titleDeviceOf(iPac) == iTitleStoreDevice)) {
+    if (bLoadDue || iPac == iShownPac) {
         return true;
     }
-    if (iPac != iShownPac) {
-        debug("BundleMatrix:: >>>> %1 refused: package kind changed to %2, waits for the next load, nothing written",
-              key, kelm_string(iPac));
-    } else {
-        debug("BundleMatrix:: >>>> %1 refused: title instance changed to %2, waits for the next load, nothing written",
-              key, iPac == 0 ? sSceTitle : sDstTitle);
-    }
+    debug("BundleMatrix:: >>>> %1 refused: package kind changed to %2, waits for the next load, nothing written", key,
+          kelm_string(iPac));
     return false;
+}
+
+// A new title instance of the kind shown names the store the package's title lives in. Nothing
+// else would read it before the next load, which a title instance alone does not start: its
+// record for the package is read now, the old store's record goes from the labels, and the
+// title writes wait for the new record (mayWriteForPackage). A title instance of the other kind,
+// or one given while a load is due, is read by the load that shows that kind; another name for
+// the same infodriver changes nothing.
+void hubBundleMatrix::titleStoreNamed(int kind) {
+    if (bLoadDue || kind != iShownPac || titleDeviceOf(kind) == iTitleStoreDevice) {
+        return;
+    }
+    iTitleStoreDevice = titleDeviceOf(kind);
+    forgetTitle();
+    watchSlot(iTitleStoreDevice, iPkgSlot);
 }
 
 void hubBundleMatrix::lookUpDevices() {
@@ -162,11 +177,7 @@ void hubBundleMatrix::resetPageState() {
     iDestGridIndex = unset;
 
     // The title and format of the previous package; the new package's records fill them again.
-    bTitleRead = false;
-    for (int i = 0; i < PackageTitleRecord::itemCount; ++i) {
-        titleFields[i] = "";
-        put("text", "", titleLabels[i]);
-    }
+    forgetTitle();
     sStandard = "";
     sAspect = "";
     bFormatRead = false;
@@ -239,9 +250,7 @@ void hubBundleMatrix::showSourceLook() {
         show("AUTONP_ON");
         show("AUTONP_OFF");
     } else {
-        iAutoNpSlot = unset;
-        hide("AUTONP_ON");
-        hide("AUTONP_OFF");
+        hideAutoNaming();
     }
     if (iPkgSlot <= devicesLastPackage) {
         show("DEVICE1");
@@ -263,15 +272,18 @@ void hubBundleMatrix::showDestinationLook() {
         hide(control);
     }
     iFormatSlot = unset;
-    // Automatic naming belongs to source packages: the keys would switch the last source
-    // package's naming, so they go and their slot is forgotten.
-    iAutoNpSlot = unset;
-    hide("AUTONP_ON");
-    hide("AUTONP_OFF");
+    // Automatic naming belongs to source packages.
+    hideAutoNaming();
     sPackageName = kelm_string("%1 %2").arg("Dest Package").arg(iPkgSlot);
     put("text", sPackageName, "Lbl_PackageNum");
     infoUnregister(iScePtiDevice);
     infoRegistered.erase(iScePtiDevice);
+}
+
+// A package without a naming slot of its own shows no naming keys.
+void hubBundleMatrix::hideAutoNaming() {
+    hide("AUTONP_ON");
+    hide("AUTONP_OFF");
 }
 
 void hubBundleMatrix::giveRowsTheirPackage() {

@@ -64,6 +64,16 @@ void hubBundleMatrix::titleButton(const kelm_string& id) {
     put("text", sKeyboardText, "PAC_Keyboard");
 }
 
+// The title record shown is no longer the one to write over: labels and fields wait for the
+// record that is read next.
+void hubBundleMatrix::forgetTitle() {
+    bTitleRead = false;
+    for (int i = 0; i < PackageTitleRecord::itemCount; ++i) {
+        titleFields[i] = "";
+        put("text", "", titleLabels[i]);
+    }
+}
+
 void hubBundleMatrix::showTitleRecord(const kelm_string& text) {
     const PackageTitleRecord record(text);
     for (int i = 0; i < PackageTitleRecord::itemCount; ++i) {

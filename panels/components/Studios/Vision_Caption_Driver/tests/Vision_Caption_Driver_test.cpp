@@ -189,10 +189,7 @@ TEST(VisionCaptionDriver, PopupOpensOnlyAtTheNamedControllingLocation) {
     }
 }
 
-// The feed's routed source moves the tile to engine 4, which another location controls: the
-// pop-up opened for engine 3 goes at once, and nothing of it can reach engine 4's contacts, its
-// keyers or its input.
-TEST(VisionCaptionDriver, PopupOfTheOldEngineClosesWhenAnotherEngineComes) {
+SiteBuilder twoEngineSite() {
     SiteBuilder site = engineSite();
     const std::pair<const char*, const char*> engine4[] = {
         {"Name", "CG 4"},        {"Source", "141"},     {"Destination", "91"},   {"FillSource", "23"},
@@ -202,24 +199,40 @@ TEST(VisionCaptionDriver, PopupOfTheOldEngineClosesWhenAnotherEngineComes) {
     for (const auto& [key, value] : engine4) {
         configKey(site, "GFX_Engines.4", key, value);
     }
+    return site;
+}
+
+// The feed's routed source moves the tile to engine 4, which another location controls: the
+// pop-up opened for engine 3 closes at engine 4's load, a key pressed before that load is
+// refused and closes it, and nothing of it can reach engine 4's contacts, its keyers or its input.
+TEST(VisionCaptionDriver, PopupOfTheOldEngineClosesWhenAnotherEngineComes) {
+    SiteBuilder site = twoEngineSite();
     site.info(switcher, 3104, "Style 4").info(switcher, 3154, "GALLERY B");
     TestHost host(site.build());
     Component& tile = loadedEngine(host, "ORPHAN");
     for (const char* key : {"BYPASS", "DSK", "DROP"}) {
         SCOPED_TRACE(key);
-        tile.parent("engine=3");
-        host.advance(100);
-        ASSERT_TRUE(tile.click("1", "BACKGROUND"));
-        ASSERT_TRUE(tile.panelShown("2"));
+        for (const bool pressedBeforeTheLoad : {true, false}) {
+            tile.parent("engine=3");
+            host.advance(100);
+            ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+            ASSERT_TRUE(tile.panelShown("2"));
 
-        tile.parent("engine=4");
-        EXPECT_FALSE(tile.panelShown("2"));  // at once, not only at the load 100 ms later
-        host.advance(100);
-        EXPECT_FALSE(tile.panelShown("2"));
-        EXPECT_FALSE(tile.click("2", key));
-        EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "GALLERY B");
-        // Engine 4 is not this location's: its pop-up does not open either.
-        EXPECT_FALSE(tile.click("1", "BACKGROUND") && tile.panelShown("2"));
+            tile.parent("engine=4");
+            if (pressedBeforeTheLoad) {
+                ASSERT_TRUE(tile.click("2", key));
+                EXPECT_FALSE(tile.panelShown("2"));
+                EXPECT_THAT(tile.debug(), Contains(HasSubstr(std::string(key) +
+                                                             " refused: the tile moves to engine 4, pop-up of "
+                                                             "engine 3 closed, nothing sent")));
+            }
+            host.advance(100);
+            EXPECT_FALSE(tile.panelShown("2"));
+            EXPECT_FALSE(tile.click("2", key));
+            EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "GALLERY B");
+            // Engine 4 is not this location's: its pop-up does not open either.
+            EXPECT_FALSE(tile.click("1", "BACKGROUND") && tile.panelShown("2"));
+        }
     }
     EXPECT_THAT(WithPrefix(tile.sent(), "GS "), IsEmpty());
     EXPECT_THAT(WithPrefix(tile.sent(), "RC "), IsEmpty());
@@ -231,6 +244,52 @@ TEST(VisionCaptionDriver, PopupOfTheOldEngineClosesWhenAnotherEngineComes) {
     EXPECT_FALSE(host.registered(tile, DeviceKind::Info, switcher, 3103));
     EXPECT_TRUE(host.registered(tile, DeviceKind::Info, switcher, 3154));
     EXPECT_EQ(tile.property("1", "STYLE", "text"), "Style 4");
+}
+
+// The switching screen puts every orphan on its tile in engine order at each run of its orphan
+// rule, so with orphans 4 and 3 the tile showing engine 3 is told engine 4 and then engine 3 again,
+// in either delivery. The pop-up opened on engine 3 stays open and its keys act; the style and
+// controller of engine 3 stay shown. Given another location since, the same engine's load closes
+// the pop-up once that location no longer controls it.
+TEST(VisionCaptionDriver, AnEngineStreamEndingOnTheShownEngineKeepsItsPopup) {
+    for (const Delivery delivery : {Delivery::Queued, Delivery::Nested}) {
+        SCOPED_TRACE(delivery == Delivery::Queued ? "queued" : "nested");
+        SiteBuilder site = twoEngineSite();
+        site.info(switcher, 3104, "Style 4").info(switcher, 3154, "STUDIO A");
+        configKey(site, "Locations.2", "Name", "STUDIO B");
+        TestHost host(site.build(), HostOptions{delivery});
+        Component& tile = loadedEngine(host, "ORPHAN");
+        for (const char* key : {"DROP", "DSK"}) {
+            ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+            tile.takeSent();
+            for (int run = 0; run < 2; ++run) {
+                for (const char* engine : {"engine=4", "engine=3"}) {
+                    tile.parent(engine);
+                    tile.parent("location=1");
+                    tile.parent("state=ORPHAN");
+                }
+                host.advance(800);
+            }
+            EXPECT_TRUE(tile.panelShown("2")) << key;
+            const std::vector<std::string> sent = tile.takeSent();
+            EXPECT_THAT(sent, Not(Contains("TP 'text=' '1' 'STYLE'")));
+            EXPECT_THAT(sent, Not(Contains("TP 'text=' '1' 'CONTROLLER'")));
+            EXPECT_EQ(tile.property("1", "STYLE", "text"), "Caption style 7");
+            EXPECT_EQ(tile.property("1", "CONTROLLER", "text"), "STUDIO A");
+            ASSERT_TRUE(tile.click("2", key));
+            EXPECT_THAT(WithPrefix(tile.takeSent(), "RC "), Not(IsEmpty())) << key;
+        }
+        EXPECT_TRUE(host.registered(tile, DeviceKind::Info, switcher, 3153));
+
+        // Location 2 does not control engine 3: the next load of the same engine closes its pop-up.
+        ASSERT_TRUE(tile.click("1", "BACKGROUND"));
+        ASSERT_TRUE(tile.panelShown("2"));
+        tile.parent("location=2");
+        tile.parent("engine=4");
+        tile.parent("engine=3");
+        host.advance(100);
+        EXPECT_FALSE(tile.panelShown("2"));
+    }
 }
 
 // Control of engine 3 passes to another location while its pop-up is open: every key of the

@@ -231,22 +231,36 @@ TEST(VisionSpread, AnotherDistributionForgetsTheOldOnesSourcesEnginesAndOffers) 
     EXPECT_THAT(WithPrefix(tile.sent(), "IW "), IsEmpty());
 }
 
-// The feed moves from engine 3 to engine 5, whose input is not configured: the source routed
-// into engine 3 is never offered as engine 5's.
-TEST(VisionSpread, EngineOfferWaitsForTheSourceIntoTheEngineNowInTheFeed) {
-    SiteBuilder site = distributionSite(140);
-    configKey(site, "GFX_Engines.5", "Source", "142");
-    site.info(switcher, 1505, "120");
-    TestHost host(site.build());
-    Component& tile = loadedTile(host);
-    host.setCrosspoint(combiner, distDest, 142);
-    host.advance(100);
-    ASSERT_TRUE(tile.visible("1", "OFFER_2"));
-    tile.takeSent();
-    ASSERT_TRUE(tile.click("1", "OFFER_2"));
-    EXPECT_THAT(WithPrefix(tile.sent(), "IW "), IsEmpty());
-    EXPECT_THAT(tile.debug(), Contains(HasSubstr("OFFER_2 refused: waits for the source routed into engine 5, "
-                                                 "nothing offered")));
+// The feed leaves engine 3, whose offer key stays while engine 3 stays the now engine: for
+// engine 5, whose input is not configured, or for a plain source, no source is routed into an
+// engine of the feed, so the key is refused at once rather than waiting for a read that nothing
+// starts, and the source routed into engine 3 is never offered. For engine 4 the source routed
+// into its input is read, and offered.
+TEST(VisionSpread, EngineOfferActsOnlyOnTheSourceIntoTheEngineNowInTheFeed) {
+    const struct {
+        int feed;
+        const char* written;
+    } cases[] = {{142, nullptr}, {130, nullptr}, {141, "IW 60 '106' 504 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feed);
+        SiteBuilder site = distributionSite(140);
+        configKey(site, "GFX_Engines.5", "Source", "142");
+        site.info(switcher, 1503, "120").info(switcher, 1504, "120").info(switcher, 1505, "120");
+        TestHost host(site.build());
+        Component& tile = loadedTile(host);
+        host.setCrosspoint(combiner, distDest, c.feed);
+        host.advance(100);
+        ASSERT_TRUE(tile.visible("1", "OFFER_2"));
+        tile.takeSent();
+        ASSERT_TRUE(tile.click("1", "OFFER_2"));
+        if (c.written) {
+            EXPECT_THAT(WithPrefix(tile.sent(), "IW "), ElementsAre(c.written));
+        } else {
+            EXPECT_THAT(WithPrefix(tile.sent(), "IW "), IsEmpty());
+            EXPECT_THAT(tile.debug(), Contains(HasSubstr("OFFER_2 refused: no engine input feeds distribution 2, "
+                                                         "nothing offered")));
+        }
+    }
 }
 
 TEST(VisionSpread, DistributionOwnerDecidesControlPrimedMarkAndFlash) {

@@ -164,6 +164,30 @@ TEST(BundleEncoderFeedLamp, FollowsOnlyTheCodecOfThePackageShown) {
     EXPECT_EQ(colour(lamp), "white");
 }
 
+// Another package infodriver alone drops the package before and reads the same slot there: the
+// lamp shows the new package's clean feed and codec, not a blank that waits for a new slot.
+TEST(BundleEncoderFeedLamp, ANewPackageInfodriverIsReadForTheSlotGiven) {
+    const int otherPackages = 61;
+    TestHost host(codecSite(120)
+                      .instance("otherpkg", otherPackages)
+                      .info(otherPackages, slot, packageWithCleanFeed(125))
+                      .name(3, 3, 125, "I,501,35,Connected,Busy")
+                      .info(501, 35, "Connected")
+                      .build());
+    Component& lamp = lampFor(host);
+    ASSERT_EQ(lamp.property("1", "LBL_CFD", "text"), "CF 120");
+
+    lamp.parent("ScePkgInstance=otherpkg");
+    EXPECT_EQ(lamp.property("1", "LBL_CFD", "text"), "");
+    host.advance(300);
+    EXPECT_EQ(lamp.property("1", "LBL_CFD", "text"), "CF 125");
+    EXPECT_EQ(colour(lamp), "green");
+    // The package infodriver before no longer moves the lamp.
+    host.setSlot(packages, slot, packageWithCleanFeed(121));
+    host.runUntilIdle();
+    EXPECT_EQ(lamp.property("1", "LBL_CFD", "text"), "CF 125");
+}
+
 TEST(BundleEncoderFeedLamp, KeepsThePackageSlotWhenTheCodecReportsOnThePackageInfodriver) {
     TestHost host(codecSite(124).info(packages, 50, "Busy").build());
     Component& lamp = lampFor(host);

@@ -213,58 +213,67 @@ TEST(PackageEditorChange, AChangeOfKindAloneHoldsOnlyTheTitleWrites) {
     }
 }
 
-// A title instance given alone starts no load, as a kind does: the page still shows the title it
-// read from the store before. A title written then would land on the new store's record for the
-// package, which nobody has read; so the title writes wait for the next load, which reads and
-// shows the new store's record, lets go of the old store and writes there from then on.
-TEST(PackageEditorChange, TitlesAreWrittenOnlyToTheStoreTheLoadRead) {
+// A title instance given alone starts no load, as a kind does. A new store of the kind shown is
+// read at once: its record for the package replaces the old store's on the labels, and the
+// title writes go there, with no wait for a load that nothing would start. The old store's
+// later states are not shown, and the next load lets go of it. A title instance of the other
+// kind changes nothing shown.
+TEST(PackageEditorChange, ANewTitleStoreOfTheKindShownIsReadAtOnce) {
     const int otherStore = 33;
     const struct {
         int pac;
         const char* change;
+        const char* otherKind;
         int oldStore;
         const char* oldTitle;
     } cases[] = {
-        {0, "SceTitle=othertitle", sceTitle, "Morning news"},
-        {1, "DstTitle=othertitle", dstTitle, "Evening news"},
+        {0, "SceTitle=othertitle", "DstTitle=othertitle", sceTitle, "Morning news"},
+        {1, "DstTitle=othertitle", "SceTitle=othertitle", dstTitle, "Evening news"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        TestHost host(twoPackageSite()
-                          .instance("othertitle", otherStore)
-                          .info(destPackages, 7, package7)
-                          .info(sceTitle, 7, "Morning news|C1|||4711|||")
-                          .info(dstTitle, 7, "Evening news|C2|||4712|||")
-                          .info(otherStore, 7, "Other store title|C9")
-                          .build());
-        Component& page = openPage(host, c.pac, 7);
-        ASSERT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
+    for (Delivery mode : {Delivery::Queued, Delivery::Nested}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(modeName(mode)) + " " + c.change);
+            TestHost host(twoPackageSite()
+                              .instance("othertitle", otherStore)
+                              .instance("scetitle2", sceTitle)
+                              .instance("dsttitle2", dstTitle)
+                              .info(destPackages, 7, package7)
+                              .info(sceTitle, 7, "Morning news|C1|||4711|||")
+                              .info(dstTitle, 7, "Evening news|C2|||4712|||")
+                              .info(otherStore, 7, "Other store title|C9")
+                              .build(),
+                          delivery(mode));
+            Component& page = openPage(host, c.pac, 7);
+            ASSERT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
 
-        page.parent(c.change);
-        EXPECT_FALSE(page.timerRunning(1)) << "a title instance alone starts no load";
-        page.takeSent();
-        page.click("1", "SAVE_TITLE");
-        page.click("1", "RADIO_AUTO");
-        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
-        EXPECT_EQ(slot(host, otherStore, 7), "Other store title|C9");
-        for (const std::string key : {"SAVE_TITLE", "RADIO_AUTO"}) {
-            EXPECT_TRUE(anyDebugHas(page, key + " refused: title instance changed to othertitle, waits for the next load"))
-                << key;
+            // Another kind's store, or another name for the store shown, reads and empties nothing.
+            page.takeSent();
+            page.parent(c.otherKind);
+            page.parent(c.pac == 0 ? "SceTitle=scetitle2" : "DstTitle=dsttitle2");
+            EXPECT_THAT(WithPrefix(page.takeSent(), "IP "), IsEmpty());
+            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
+            page.click("1", "SAVE_TITLE");
+            EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                        ::testing::ElementsAre("IW " + std::to_string(c.oldStore) + " '" + c.oldTitle + "|" +
+                                               (c.pac == 0 ? "C1|||4711|||" : "C2|||4712|||") + "' 7 0"));
+
+            page.parent(c.change);
+            EXPECT_FALSE(page.timerRunning(1)) << "a title instance alone starts no load";
+            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
+            EXPECT_EQ(page.property("1", "LBL_CIRCUIT", "text"), "C9");
+            page.takeSent();
+            page.click("1", "SAVE_TITLE");
+            EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
+                        ::testing::ElementsAre("IW 33 'Other store title|C9||||||' 7 0"));
+            host.setSlot(c.oldStore, 7, "Late|C0");
+            host.runUntilIdle();
+            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
+
+            page.parent("slot=7");
+            host.advance(600);
+            EXPECT_THAT(page.takeSent(), ::testing::Contains("IU " + std::to_string(c.oldStore)));
+            EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
         }
-        // The old store's record still shows and is still the one read.
-        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), c.oldTitle);
-
-        // The next load reads the new store, shows its record and lets go of the old one.
-        page.parent("slot=7");
-        host.advance(600);
-        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
-        EXPECT_THAT(page.takeSent(), ::testing::Contains("IU " + std::to_string(c.oldStore)));
-        page.click("1", "SAVE_TITLE");
-        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "),
-                    ::testing::ElementsAre("IW 33 'Other store title|C9||||||' 7 0"));
-        host.setSlot(c.oldStore, 7, "Late|C0");
-        host.runUntilIdle();
-        EXPECT_EQ(page.property("1", "LBL_TITLE", "text"), "Other store title");
     }
 }
 

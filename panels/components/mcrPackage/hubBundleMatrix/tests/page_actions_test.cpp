@@ -43,27 +43,44 @@ TEST(PackageEditorActions, AddToQueueNeedsBothQueueSlotsAndAPickedDestination) {
     }
 }
 
+// The naming keys switch the flag of the package shown only. A package that has none (a
+// destination package, or a kind that is neither source nor destination) hides them, and a press
+// that still reaches the page writes nothing: the slot would be the package's before.
 TEST(PackageEditorActions, AutoNamingWritesOnlyTheShownSourcePackagesSlot) {
-    TestHost host(packageSite().build());
-    Component& page = openPage(host, 0, 3);
-    page.click("1", "AUTONP_ON");
-    EXPECT_EQ(slot(host, autoTitle, 203), "1");
-    EXPECT_EQ(page.property("1", "AUTONP_ON", "statesheet"), "mcrMenubutton_selected");
-    page.click("1", "AUTONP_OFF");
-    EXPECT_EQ(slot(host, autoTitle, 203), "0");
+    const struct {
+        const char* pac;
+        const char* instance;
+        int slot;
+    } nextLoads[] = {{"Pac=1", "instance=dstpkgs", 4}, {"Pac=2", "instance=dstpkgs", 7}};
+    for (const auto& next : nextLoads) {
+        SCOPED_TRACE(next.pac);
+        TestHost host(packageSite().build());
+        Component& page = openPage(host, 0, 3);
+        page.click("1", "AUTONP_ON");
+        EXPECT_EQ(slot(host, autoTitle, 203), "1");
+        EXPECT_EQ(page.property("1", "AUTONP_ON", "statesheet"), "mcrMenubutton_selected");
+        page.click("1", "AUTONP_OFF");
+        EXPECT_EQ(slot(host, autoTitle, 203), "0");
 
-    // On a destination package the keys are gone and a press still reaching the page writes
-    // nothing: the slot would be the last source package's.
-    page.parent("Pac=1");
-    page.parent("instance=dstpkgs");
-    page.parent("slot=4");
-    host.advance(300);
-    EXPECT_FALSE(page.visible("1", "AUTONP_ON"));
-    page.takeSent();
-    page.forceEvent("1", "AUTONP_ON", "button=released");
-    host.runUntilIdle();
-    EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
-    EXPECT_EQ(slot(host, autoTitle, 203), "0");
+        page.parent(next.pac);
+        page.parent(next.instance);
+        page.parent("slot=" + std::to_string(next.slot));
+        host.advance(300);
+        EXPECT_FALSE(page.visible("1", "AUTONP_ON"));
+        EXPECT_FALSE(page.visible("1", "AUTONP_OFF"));
+        page.takeSent();
+        for (const char* key : {"AUTONP_ON", "AUTONP_OFF"}) {
+            page.forceEvent("1", key, "button=released");
+            host.runUntilIdle();
+        }
+        EXPECT_THAT(WithPrefix(page.takeSent(), "IW "), IsEmpty());
+        EXPECT_EQ(slot(host, autoTitle, 203), "0");
+        EXPECT_TRUE(anyDebugHas(page, "automatic naming refused: no naming slot for package " +
+                                          std::to_string(next.slot)));
+        // Package 3's flag no longer lights the keys of the package shown.
+        host.setSlot(autoTitle, 203, "1");
+        EXPECT_EQ(page.property("1", "AUTONP_ON", "statesheet"), "mcrMenubutton_deselected");
+    }
 }
 
 TEST(PackageEditorActions, RadioAutoTitleIsTheWholeRecordWithCleanNames) {
