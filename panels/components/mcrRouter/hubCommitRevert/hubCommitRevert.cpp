@@ -50,6 +50,7 @@ hubCommitRevert::hubCommitRevert(kelm_client_callback* host, const char* path)
       source(0),
       dest(-1),
       destTally(-1),
+      routedSource(-1),
       undoSource(-1),
       undoDest(-1),
       restoreDevice(-1),
@@ -132,8 +133,9 @@ void hubCommitRevert::take() {
         return;
     }
     // What the destination has now is what an undo puts back; the revertive of this very take
-    // may come back before the undo is primed.
-    const int routedBefore = destTally;
+    // may come back before the undo is primed. The destination's own answer beats the panel's
+    // report, which may be late or another destination's.
+    const int routedBefore = routedSource >= 0 ? routedSource : destTally;
     if (source >= 0 && dest > 0) {
         if (!showInsteadOfRouting("hubCommitRevert:  SafeMode TAKE RC %1 %2 %3\n", takeKey, source, dest)) {
             debug("hubCommitRevert:  TAKE RC %1 %2 %3 %4 \n", device, source, dest, takeMask.mask());
@@ -294,7 +296,7 @@ bool hubCommitRevert::hasRestoreDevice() const {
 
 void hubCommitRevert::revertiveCallback(revertiveNotify* notify) {
     if (isRoutedSourceRevertive(*notify)) {
-        destTally = mode == infodriverMode ? notify->text().toInt() : notify->value();
+        routedSource = mode == infodriverMode ? notify->text().toInt() : notify->value();
     }
     if (notify->device() != restoreDevice || notify->index() != dest) {
         return;
@@ -405,7 +407,7 @@ void hubCommitRevert::setReadSlotKind(int newMode, bool newStuderMode) {
     mode = newMode;
     studerMode = newStuderMode;
     // The destination's source is now read from another slot.
-    destTally = -1;
+    routedSource = -1;
     timerStart(namesTimer, 1);
 }
 
@@ -446,6 +448,7 @@ void hubCommitRevert::forgetDestination() {
     // The tally and the restore source were read for the destination before; the new one's
     // arrive from the panel and from the restore slot.
     destTally = -1;
+    routedSource = -1;
     restoreSource = 0;
     restoreSourceRead = false;
     showLabel("401", kelm_string());

@@ -68,7 +68,8 @@ private:
     int device;
     int source;
     int dest;
-    int destTally;  // what is routed to dest: read from it, or as the panel reports it; -1 unknown
+    int destTally;     // what is routed to dest as the panel reports it; -1 none reported
+    int routedSource;  // what is routed to dest, read from dest itself; -1 not read yet
     int undoSource;
     int undoDest;
     int restoreDevice;

@@ -386,6 +386,8 @@ TEST_F(hubCommitRevertTest, UndoPutsBackWhatTheDestinationHadWhateverThePanelRep
     const std::vector<Case> cases = {
         {"no tally", {"source=3", "dest=12"}, "RC 5 7 12 ',' 0"},
         {"tally before the destination", {"source=3", "destTally=2", "dest=12"}, "RC 5 7 12 ',' 0"},
+        {"another destination's tally after the read", {"source=3", "dest=12", "@wait", "destTally=2"},
+         "RC 5 7 12 ',' 0"},
         {"destination re-sent", {"source=3", "dest=12", "dest=12"}, "RC 5 7 12 ',' 0"},
         {"another panel routes meanwhile", {"source=3", "dest=12", "@route 12 5"}, "RC 5 5 12 ',' 0"},
         {"from 12 to 13", {"source=3", "dest=12", "dest=13"}, "RC 5 2 13 ',' 0"},
@@ -401,6 +403,8 @@ TEST_F(hubCommitRevertTest, UndoPutsBackWhatTheDestinationHadWhateverThePanelRep
             if (line.rfind("@route ", 0) == 0) {
                 own.advance(10);
                 own.setCrosspoint(router, 12, 5);
+            } else if (line == "@wait") {
+                own.advance(10);
             } else {
                 t.parent(line);
             }
