@@ -46,8 +46,9 @@ std::string trim(const std::string& text) {
 }
 
 // A file's lines, read only when it is a regular file (a pipe would never end). False, with a
-// message and no lines, when the file is there but cannot be read, or a read fails part-way; no lines and *found false when it is not
-// there at all. A link that leads nowhere or round in a loop is there: it cannot be resolved.
+// message and no lines, when the file is there but cannot be read or a read fails part-way; no
+// lines and *found false when it is not there at all. A link that leads nowhere or round in a
+// loop is there: it cannot be resolved.
 bool readLines(const fs::path& file, std::vector<std::string>* lines, std::string* error, bool* found) {
     std::error_code ec;
     *found = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
