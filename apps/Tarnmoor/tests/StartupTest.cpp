@@ -384,8 +384,10 @@ TEST(Startup, AScreenshotThroughALinkLandsInTheFileItNames)
 // A file that the program's user may not write is not replaced, though the folder would let the
 // rename through: it is refused with the system's reason and keeps its content, mode and owner.
 // Root may write any file, so as root the program runs as nobody, in a folder anyone may write,
-// with a copy of the display's key it may read (the test's own is root's alone); root's own run
-// then writes a read-only file, as the system lets it.
+// with a copy of the display's key it may read (the test's own is root's alone); where nobody may
+// not reach the program (a clone in root's home), it runs as root without the right to override
+// files' permissions, over a file of nobody's. Root's own run then writes a read-only file, as the
+// system lets it.
 TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
 {
     const bool root = geteuid() == 0;
@@ -393,13 +395,15 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     std::string asUser;
     std::string settings = "TARNMOOR_RUN_SECONDS=1 ";
+    bool asNobody = false;
     if (root)
     {
         asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-        if (std::system((asUser + "test -x " + quoted(environment("TARNMOOR_BINARY"))).c_str()) != 0)
-            GTEST_SKIP() << "nobody may not run " << environment("TARNMOOR_BINARY");
+        asNobody = std::system((asUser + "test -x " + quoted(environment("TARNMOOR_BINARY"))).c_str()) == 0;
+        if (!asNobody)
+            asUser = "setpriv --bounding-set=-dac_override,-dac_read_search ";
         const std::string key = environment("XAUTHORITY");
-        if (!key.empty())
+        if (asNobody && !key.empty())
         {
             const std::string copy = folder + "/display-key";
             std::ofstream(copy) << std::ifstream(key).rdbuf();
@@ -416,6 +420,8 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
         SCOPED_TRACE(target);
         std::ofstream(target) << "old picture\n";
         ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        if (root && !asNobody && mode == 0644)
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);  // nobody's
         struct stat before;
         ASSERT_EQ(stat(target.c_str(), &before), 0);
 
