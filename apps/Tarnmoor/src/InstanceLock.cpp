@@ -2,46 +2,16 @@
 
 #include "qvradiopel/file_path.h"
 
-#include <wx/log.h>
-#include <wx/snglinst.h>
-
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace
 {
-
-// Keeps what the toolkit says while it takes the lock: its first complaint is the reason, and
-// nothing of it reaches the screen.
-class CollectingLog : public wxLog
-{
-public:
-    wxString said;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Message && said.empty())
-            said = text;
-    }
-};
-
-// Puts the collecting log in place for its lifetime.
-class CollectedLog
-{
-public:
-    CollectedLog() : previous(wxLog::SetActiveTarget(&log)) {}
-    ~CollectedLog() { wxLog::SetActiveTarget(previous); }
-    CollectedLog(const CollectedLog&) = delete;
-    CollectedLog& operator=(const CollectedLog&) = delete;
-    const wxString& Said() const { return log.said; }
-
-private:
-    CollectingLog log;
-    wxLog* previous;
-};
 
 // Why the folder cannot hold a lock file, or nothing when it is a folder at all.
 wxString folderProblem(const wxString& folder)
@@ -58,27 +28,60 @@ wxString folderProblem(const wxString& folder)
 
 }  // namespace
 
-InstanceLock::InstanceLock() = default;
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    release();
+}
+
+void InstanceLock::release()
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
 
 InstanceLock::Outcome InstanceLock::Take(const wxString& name, const wxString& folder, wxString& reason)
 {
-    checker.reset();
+    release();
     reason = folderProblem(folder);
     if (!reason.empty())
         return NOT_HELD;
-    // The toolkit tells each of its failures (no file could be made there, a lock file of the
-    // wrong kind, owner or content) only as a log message.
-    const CollectedLog collected;
-    auto taken = std::make_unique<wxSingleInstanceChecker>();
-    const bool created = taken->Create(name, folder);
-    reason = collected.Said();
-    if (!created)
+    const std::string path = qvradiopel::PathBytes(folder) + "/" + qvradiopel::PathBytes(name);
+    // Never through a link, never waiting on a pipe or device of that name, and never handed on
+    // to a program this one starts.
+    const int opened = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    if (opened < 0)
     {
-        if (reason.empty())
-            reason = "the lock file cannot be made there";
+        reason = wxString(std::strerror(errno));
         return NOT_HELD;
     }
-    checker = std::move(taken);
-    return checker->IsAnotherRunning() ? HELD_BY_ANOTHER : HELD;
+    struct stat status;
+    if (fstat(opened, &status) != 0)
+        reason = wxString(std::strerror(errno));
+    else if (!S_ISREG(status.st_mode))
+        reason = "the lock file is not a regular file";
+    if (!reason.empty())
+    {
+        close(opened);
+        return NOT_HELD;
+    }
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(opened, F_SETLK, &whole) != 0)
+    {
+        const int failure = errno;
+        close(opened);
+        if (failure == EACCES || failure == EAGAIN)
+            return HELD_BY_ANOTHER;
+        reason = wxString(std::strerror(failure));
+        return NOT_HELD;
+    }
+    fd = opened;
+    // Which process holds it, for a person who looks. Only the lock counts: a number that cannot
+    // be written changes nothing.
+    const std::string number = std::to_string(getpid()) + "\n";
+    [[maybe_unused]] const bool noted =
+        ftruncate(fd, 0) == 0 && pwrite(fd, number.data(), number.size(), 0) == static_cast<ssize_t>(number.size());
+    return HELD;
 }

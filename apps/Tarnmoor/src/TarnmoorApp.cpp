@@ -68,8 +68,9 @@ bool TarnmoorApp::OnInit()
 
     // 2. One studio program per user session. The lock lives in the home folder, whose name is
     // read byte for byte here: the toolkit would read it through the locale, which drops a
-    // folder with an accent (under LANG=C) and locks elsewhere. A home folder that cannot hold
-    // the lock must not keep the studio off the air: it is said, and the program runs on.
+    // folder with an accent (under LANG=C) and locks elsewhere. Only a running instance keeps
+    // this one off; a lock file left by one that crashed does not. A home folder that cannot
+    // hold the lock must not keep the studio off the air: it is said, and the program runs on.
     const wxString home = qvradiopel::EnvironmentValue("HOME");
     wxString said;
     switch (instanceLock.Take("Tarnmoor", home, said))
@@ -82,8 +83,6 @@ bool TarnmoorApp::OnInit()
               "); this instance runs without it");
         break;
     case InstanceLock::HELD:
-        if (!said.empty())
-            debug(said);
         break;
     }
 

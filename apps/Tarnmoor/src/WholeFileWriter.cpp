@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -29,6 +31,48 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that path names at the end of its chain of links: path itself when it is no link, and
+// where a link names nothing (yet), the path it names, in the link's folder. Writing there keeps a
+// link a link.
+bool followLinks(const std::string& path, std::string& named)
+{
+    named = path;
+    // The system's own limit on links followed in one path.
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        struct stat status;
+        if (lstat(named.c_str(), &status) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        std::vector<char> content(PATH_MAX);
+        const ssize_t length = readlink(named.c_str(), content.data(), content.size());
+        if (length < 0)
+            return false;
+        if (static_cast<std::size_t>(length) == content.size())
+        {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(content.data(), static_cast<std::size_t>(length));
+        named = !next.empty() && next.front() == '/' ? next : folderOf(named) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The system's own answer to whether this user may change the file, root's rights counted as the
+// system counts them: the rename into place needs only the folder's right and would replace a
+// file its user may not write. Opened without truncating, so the file keeps its content.
+bool mayWrite(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }
 
 // A file of its own beside the target, created new (never an existing pipe or device of that
@@ -69,8 +113,14 @@ bool writeAll(int fd, const std::string& bytes)
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error)
 {
+    std::string target;
+    if (!followLinks(path, target))
+    {
+        error = std::strerror(errno);
+        return false;
+    }
     struct stat existing;
-    const bool exists = stat(path.c_str(), &existing) == 0;
+    const bool exists = lstat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
     {
         error = std::strerror(errno);
@@ -81,8 +131,13 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         error = specialKind(existing.st_mode) + ", not a regular file";
         return false;
     }
+    if (exists && !mayWrite(target))
+    {
+        error = std::strerror(errno);
+        return false;
+    }
     std::string temporary;
-    const int fd = createBeside(path, temporary);
+    const int fd = createBeside(target, temporary);
     if (fd < 0)
     {
         error = std::strerror(errno);
@@ -96,7 +151,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         done = false;
         failure = errno;
     }
-    if (done && rename(temporary.c_str(), path.c_str()) != 0)
+    if (done && rename(temporary.c_str(), target.c_str()) != 0)
     {
         done = false;
         failure = errno;

@@ -2,22 +2,28 @@
 // message and no crash, and a normal start shows the window until asked to end.
 
 #include <wx/filename.h>
-#include <wx/snglinst.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
+#include "InstanceLock.h"
 #include "foreign_names.h"
 #include "qvradiopel/file_path.h"
 #include "special_files.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -44,17 +50,25 @@ std::string quoted(const std::string& word)
     return result + "'";
 }
 
-// The shell command that runs the program with the given extra environment (later settings win,
-// HOME too) and arguments, at most 30 s (then it is killed). Nothing the window tests put into
-// this process's environment reaches the program.
-std::string tarnmoorCommand(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
+// The start of a shell command that runs a program with the program's environment and the given
+// extra settings (later settings win, HOME too). Nothing the window tests put into this process's
+// environment reaches the program.
+std::string tarnmoorEnvironment(const std::string& home, const std::string& environmentSettings)
 {
     const std::string fixtures = environment("TARNMOOR_FIXTURES");
     return "env -u VANTRY_ROOT_PATH -u VANTRY_KELM_VERSION -u VANTRY_MANUAL_CLOCK -u VANTRY_SEED_FILE "
            "-u VANTRY_SCRIPT_FILE -u VANTRY_FAIL -u QVRADIOPEL_LOCAL HOME=" +
            quoted(home) + " TARNMOOR_MESSAGES=stderr VANTRY_WORKSTATION=7 VANTRY_CONFIG_PATH=" +
            quoted(fixtures + "/config") + " QVRADIOPEL_PUBLISHED=" + quoted(fixtures + "/config") + " " +
-           environmentSettings + " timeout -k 5 30 " + environment("TARNMOOR_BINARY") + " " + arguments;
+           environmentSettings;
+}
+
+// The shell command that runs the program (see tarnmoorEnvironment) with the given arguments, at
+// most 30 s (then it is killed).
+std::string tarnmoorCommand(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
+{
+    return tarnmoorEnvironment(home, environmentSettings) + " timeout -k 5 30 " + environment("TARNMOOR_BINARY") +
+           " " + arguments;
 }
 
 int exitCodeOf(int status)
@@ -100,6 +114,25 @@ std::string freshHome()
     wxRemoveFile(home);
     wxFileName::Mkdir(home);
     return home.ToStdString();
+}
+
+std::string contentOf(const std::string& path)
+{
+    std::ostringstream content;
+    content << std::ifstream(path).rdbuf();
+    return content.str();
+}
+
+bool IsPng(const std::string& path)
+{
+    return contentOf(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+// No temporary file of a screenshot's is left anywhere below folder.
+void ExpectNoTemporaryFile(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tarnmoor-", 0), std::string::npos) << entry.path();
 }
 
 // A start-up that fails ends with the toolkit's failure code (255), not by a signal or the
@@ -210,8 +243,10 @@ TEST(Startup, FoldersOfAnyNameAreFoundInEveryLocale)
             EXPECT_EQ(run.output.find("no workstation name"), std::string::npos) << run.output;
             EXPECT_TRUE(fs::is_regular_file(screenshot));
 
-            wxSingleInstanceChecker first;
-            ASSERT_TRUE(first.Create("Tarnmoor", qvradiopel::PathFromBytes(home.string())));
+            InstanceLock first;
+            wxString reason;
+            ASSERT_EQ(first.Take("Tarnmoor", qvradiopel::PathFromBytes(home.string()), reason), InstanceLock::HELD)
+                << reason;
             const ProgramRun second = runTarnmoor(home.string(), settings, "");
             ExpectCleanFailure(second);
             EXPECT_NE(second.output.find("another instance is already running"), std::string::npos) << second.output;
@@ -242,12 +277,12 @@ TEST(Startup, AHomeThatCannotHoldTheLockIsNamedOnceAndTheRunGoesOn)
     const struct
     {
         std::string home;
-        std::string reason;  // empty: the toolkit's own words
+        std::string reason;
     } cases[] = {
         {scratch + "/missing", "No such file or directory"},
         {file, "not a folder"},
         {"/" + std::string(5000, 'h'), "File name too long"},
-        {"/proc", ""},
+        {"/proc", "No such file or directory"},
         {"", "no folder given"},
     };
     for (const auto& c : cases)
@@ -259,7 +294,7 @@ TEST(Startup, AHomeThatCannotHoldTheLockIsNamedOnceAndTheRunGoesOn)
             output, "HOME=" + quoted(c.home) + " TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot), "");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const std::string said =
-            "TarnmoorApp >>>>>> no single-instance lock in the home folder \"" + c.home + "\" (" + c.reason;
+            "TarnmoorApp >>>>>> no single-instance lock in the home folder \"" + c.home + "\" (" + c.reason + ")";
         EXPECT_EQ(occurrences(run.output, said), 1u) << run.output;
         EXPECT_EQ(occurrences(run.output, "this instance runs without it\n"), 1u) << run.output;
         EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
@@ -302,23 +337,223 @@ TEST(Startup, AScreenshotThatCannotBeWrittenIsNamedWithItsReasonAndTheRunEnds)
         EXPECT_EQ(run.output.find("screenshot saved"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
     }
-    std::ostringstream content;
-    content << std::ifstream(kept).rdbuf();
-    EXPECT_EQ(content.str(), "old picture\n");
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(entry.path().filename().string().rfind(".tarnmoor-", 0), std::string::npos) << entry.path();
+    EXPECT_EQ(contentOf(kept), "old picture\n");
+    ExpectNoTemporaryFile(folder);
 }
 
-TEST(Startup, SecondInstanceEndsWithoutAWindow)
+// A screenshot path that is a link is written through it: the file at the end of the chain, or
+// the path a link to nothing names, gets the picture, and every link stays a link naming what it
+// named.
+TEST(Startup, AScreenshotThroughALinkLandsInTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = freshHome();
+    fs::create_directory(folder / "pictures");
+    const fs::path old = folder / "pictures/old.png";
+    std::ofstream(old) << "old picture\n";
+    fs::create_symlink("pictures/old.png", folder / "hop.png");
+    fs::create_symlink(folder / "hop.png", folder / "chain.png");
+    fs::create_symlink("../new.png", folder / "pictures/nothing.png");
+    const struct
+    {
+        fs::path link;
+        fs::path named;
+    } cases[] = {
+        {folder / "chain.png", old},
+        {folder / "pictures/nothing.png", folder / "new.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.link.string());
+        const fs::path linked = fs::read_symlink(c.link);
+        const ProgramRun run =
+            runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(c.link.string()), "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + c.link.string() + "\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), linked);
+        EXPECT_TRUE(IsPng(c.named.string()));
+        EXPECT_GT(fs::file_size(c.named), std::string("old picture\n").size());
+    }
+    EXPECT_EQ(fs::read_symlink(folder / "hop.png"), "pictures/old.png");
+    ExpectNoTemporaryFile(folder);
+}
+
+// A file that the program's user may not write is not replaced, though the folder would let the
+// rename through: it is refused with the system's reason and keeps its content, mode and owner.
+// Root may write any file, so as root the program runs as nobody, in a folder anyone may write,
+// with a copy of the display's key it may read (the test's own is root's alone); where nobody may
+// not reach the program (a clone in root's home), it runs as root without the right to override
+// files' permissions, over a file of nobody's. Root's own run then writes a read-only file, as the
+// system lets it.
+TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
+{
+    const bool root = geteuid() == 0;
+    const std::string folder = freshHome();
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    std::string asUser;
+    std::string settings = "TARNMOOR_RUN_SECONDS=1 ";
+    bool asNobody = false;
+    if (root)
+    {
+        asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        asNobody = std::system((asUser + "test -x " + quoted(environment("TARNMOOR_BINARY"))).c_str()) == 0;
+        if (!asNobody)
+            asUser = "setpriv --bounding-set=-dac_override,-dac_read_search ";
+        const std::string key = environment("XAUTHORITY");
+        if (asNobody && !key.empty())
+        {
+            const std::string copy = folder + "/display-key";
+            std::ofstream(copy) << std::ifstream(key).rdbuf();
+            ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
+            settings += "XAUTHORITY=" + quoted(copy) + " ";
+        }
+    }
+    std::vector<mode_t> modes = {0444, 0000};
+    if (root)
+        modes.push_back(0644);
+    for (const mode_t mode : modes)
+    {
+        const std::string target = folder + "/kept-" + std::to_string(mode) + ".png";
+        SCOPED_TRACE(target);
+        std::ofstream(target) << "old picture\n";
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        if (root && !asNobody && mode == 0644)
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);  // nobody's
+        struct stat before;
+        ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+        const ProgramRun run = runTarnmoor(folder, settings + "TARNMOOR_SCREENSHOT=" + quoted(target), "", asUser);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(occurrences(run.output, "TarnmoorApp >>>>>> cannot save " + target + ": Permission denied\n"), 1u)
+            << run.output;
+        EXPECT_EQ(run.output.find("screenshot saved"), std::string::npos) << run.output;
+        struct stat after;
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        EXPECT_TRUE(contentOf(target) == "old picture\n") << "the old content is gone";
+    }
+    ExpectNoTemporaryFile(folder);
+
+    if (root)
+    {
+        const std::string target = folder + "/read-only.png";
+        std::ofstream(target) << "old picture\n";
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        const ProgramRun run =
+            runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(target), "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + target + "\n"), std::string::npos)
+            << run.output;
+        EXPECT_TRUE(IsPng(target));
+        struct stat after;
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, 0444u);
+    }
+}
+
+// Only a running instance keeps the program off: a lock file left behind that names a live process
+// of another program, as the older build wrote it (the number and a zero byte, for its user only),
+// counts for nothing.
+TEST(Startup, ALeftOverLockFileNamingAnotherLiveProcessDoesNotKeepTheProgramOff)
+{
+    for (const pid_t alive : {getpid(), pid_t(1)})
+    {
+        SCOPED_TRACE(alive);
+        const std::string home = freshHome();
+        const std::string lockFile = home + "/Tarnmoor";
+        std::ofstream(lockFile) << std::to_string(alive) << '\0';
+        ASSERT_EQ(chmod(lockFile.c_str(), 0600), 0);
+        const std::string screenshot = home + "/started.png";
+        const ProgramRun run =
+            runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot), "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + screenshot + "\n"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("another instance"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("no single-instance lock"), std::string::npos) << run.output;
+    }
+}
+
+// A shell command run in the background, this process its parent; killed and collected when it
+// goes, whatever the test did with it.
+struct BackgroundProgram
+{
+    explicit BackgroundProgram(const std::string& command)
+    {
+        char* const arguments[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                   const_cast<char*>(command.c_str()), nullptr};
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments, environ) != 0)
+            pid = 0;
+    }
+    ~BackgroundProgram()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    pid_t pid = 0;
+};
+
+// The process that holds the lock file in home, or 0 when none does.
+pid_t lockHolder(const std::string& home)
+{
+    const int fd = open((home + "/Tarnmoor").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct flock query = {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    const bool asked = fcntl(fd, F_GETLK, &query) == 0;
+    close(fd);
+    return asked && query.l_type != F_UNLCK ? query.l_pid : 0;
+}
+
+// A second instance started beside a running one ends at once, without a window, and the first
+// runs on. Killed outright, the first holds nothing any more, even while its process is not yet
+// collected (its number still alive to the system): the next start goes through.
+TEST(Startup, ASecondInstanceEndsWhileTheFirstRunsAndNotAfterTheFirstIsKilled)
 {
     const std::string home = freshHome();
-    wxSingleInstanceChecker first;
-    ASSERT_TRUE(first.Create("Tarnmoor", home));
-    ASSERT_FALSE(first.IsAnotherRunning());
-    const ProgramRun run = runTarnmoor(home, "", "");
-    ExpectCleanFailure(run);
-    EXPECT_NE(run.output.find("another instance is already running"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Tarnmoor - Error"), std::string::npos) << run.output;
+    // Started directly (the program takes the shell's process), so that this test decides when
+    // its end is collected; it ends by itself after 60 s at the latest.
+    const std::string command = "exec " + tarnmoorEnvironment(home, "TARNMOOR_RUN_SECONDS=60") + " " +
+                                environment("TARNMOOR_BINARY") + " </dev/null >" + quoted(home + "/first.txt") +
+                                " 2>&1";
+    const BackgroundProgram running(command);
+    const pid_t first = running.pid;
+    ASSERT_GT(first, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lockHolder(home) != first && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(lockHolder(home), first) << contentOf(home + "/first.txt");
+
+    const ProgramRun second = runTarnmoor(home, "", "");
+    ExpectCleanFailure(second);
+    EXPECT_NE(second.output.find("TarnmoorApp >>>>>> another instance is already running; this one ends\n"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Tarnmoor - Error"), std::string::npos) << second.output;
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << contentOf(home + "/first.txt");
+
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    siginfo_t ended = {};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(first), &ended, WEXITED | WNOWAIT), 0);
+    const std::string screenshot = home + "/started.png";
+    const ProgramRun next = runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot), "");
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("TarnmoorApp >>>>>> screenshot saved to " + screenshot + "\n"), std::string::npos)
+        << next.output;
 }
 
 TEST(Startup, NormalStartRunsUntilAskedToEnd)
