@@ -234,27 +234,11 @@ void Driver::carryOut(const std::string& command) {
     if (info) impl.setSlot(spec_.device, numbers[1], wordAt(words, 2));
 }
 
-// A driver knows a link only by the low word of its window's number, and Windows gives the number
-// of a destroyed window to the next window made anywhere on the desktop (another program's, a
-// driver process's): a link's window is one of this program's.
-namespace {
-bool linkWindowPresent(HWND link) {
-    if (!IsWindow(link)) return false;
-#ifdef _WIN32
-    DWORD process = 0;
-    GetWindowThreadProcessId(link, &process);
-    return process == GetCurrentProcessId();
-#else
-    return true;
-#endif
-}
-}  // namespace
-
 void Driver::toLinks(const std::string& what) {
     Host::Impl& impl = *pool_->impl;
     impl.transcript.add({impl.clock, driverName(spec_.device), Direction::Sent, what, {}, false});
     for (HWND link : window_->hosts())
-        if (!linkWindowPresent(link))
+        if (!kelm_winmsg::isOwnWindow(link))
             impl.transcript.add({impl.clock, driverName(spec_.device), Direction::Note,
                                  "link window " + hex(kelm_winmsg::handleWord(link)) + " is gone: not sent there", {}, false});
 }

@@ -52,6 +52,21 @@ inline HWND windowFromWord(WPARAM word) {
 // The number a debug line shows for a handle.
 inline unsigned handleNumber(HWND hwnd) { return static_cast<unsigned>(handleWord(hwnd)); }
 
+// Whether a window is one of this program's. A driver knows a link only by the low word of its
+// window's number, and Windows gives the number of a destroyed window to the next window made
+// anywhere on the desktop (another program's, a driver process's), where that low word names it
+// as well: a window of another process under a link's old number is not the link.
+inline bool isOwnWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+#ifdef _WIN32
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    return process == GetCurrentProcessId();
+#else
+    return true;
+#endif
+}
+
 // A window class of this program with one extra window word (for the object behind a window),
 // and a window of it with no title, style or size (parent HWND_MESSAGE: a message-only window;
 // 0: a hidden top-level one). The class exists already: false, and the existing one stays.

@@ -66,7 +66,7 @@ LRESULT SimulatedDriver::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets)
-        if (IsWindow(host)) SendMessageA(host, message, wParam, lParam);
+        if (isOwnWindow(host)) SendMessageA(host, message, wParam, lParam);
 }
 
 // One address space: texts go by pointer, as a driver's text revertives and commands carry them.

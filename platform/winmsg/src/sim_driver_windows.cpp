@@ -168,7 +168,7 @@ void SimulatedDriver::closeWindow() {
 void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
-        if (!IsWindow(host)) continue;
+        if (!isOwnWindow(host)) continue;  // gone, or its number now another program's window
         const orders::SendOrder send{handleNumber(host), message, wParam, lParam};
         process_->tell(orders::send, &send, sizeof send);
     }
@@ -177,7 +177,7 @@ void SimulatedDriver::toHosts(UINT message, WPARAM wParam, LPARAM lParam) {
 void SimulatedDriver::blockToHosts(std::uintptr_t dataWord, const std::string& bytes, bool quiet) {
     const std::vector<HWND> targets = hosts_;
     for (HWND host : targets) {
-        if (!IsWindow(host)) continue;
+        if (!isOwnWindow(host)) continue;  // gone, or its number now another program's window
         const orders::BlockOrder header{handleNumber(host), quiet ? 1u : 0u, dataWord};
         std::vector<char> order(sizeof header + bytes.size());
         std::memcpy(order.data(), &header, sizeof header);

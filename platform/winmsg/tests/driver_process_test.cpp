@@ -84,4 +84,26 @@ TEST(DriverProcess, EndsInTheMiddleOfARequestWithoutAnAnswer) {
     driver.sendRevertive(1, 1);                       // to nobody
 }
 
+// A link is registered by the low word of its window's number. Once that window is gone, the
+// word names whatever window takes its place next, anywhere on the desktop: here another
+// driver's process window, as when another program's driver starts. It hears none of what the
+// first driver sends.
+TEST(DriverProcess, ALinksNumberNowNamingAnotherProgramsWindowIsSentNothing) {
+    SimulatedDriver driver(12);
+    SimulatedDriver stranger(13);
+    const WPARAM strangersWord = kelm_winmsg::handleWord(stranger.window()) & 0xFFFF;
+    driver.answer({registerCopyData, strangersWord, 12, "", false});
+    ASSERT_EQ(driver.hosts().size(), 1u);
+    ASSERT_TRUE(IsWindow(driver.hosts()[0]));  // the word alone names the stranger's window
+    stranger.clearRequests();
+
+    driver.sendRevertive(5, 1);
+    driver.sendTextRevertive(5, "x");
+    driver.offerCommand("RC 13 1 2 '' 0");
+    driver.becomeTx();
+    driver.gone();
+    EXPECT_TRUE(stranger.requests().empty()) << stranger.requests().size() << " requests, the first message "
+                                             << stranger.requests()[0].message;
+}
+
 }  // namespace
