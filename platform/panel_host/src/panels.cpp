@@ -30,16 +30,18 @@ std::optional<std::string> readLayoutFile(const fs::path& path, std::string* pro
         *problem = "cannot be resolved (" + ec.message() + ")";
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
+    std::string text, reason;
+    switch (readTextFile(path, &text, &reason)) {
+    case FileRead::whole:
+        return text;
+    case FileRead::notRegular:
         *problem = "not a regular file";
         return std::nullopt;
-    }
-    std::string text, reason;
-    if (!readTextFile(path, &text, &reason)) {
+    case FileRead::failed:
         *problem = "could not be read (" + reason + ")";
         return std::nullopt;
     }
-    return text;
+    return std::nullopt;
 }
 
 }  // namespace
