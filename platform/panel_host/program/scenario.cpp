@@ -72,18 +72,11 @@ public:
         : file_(file), options_(options), out_(out), err_(err) {}
 
     int run() {
-        // Only a regular file (a missing one is none): a folder opens and reads as no steps, a pipe
-        // would wait for ever. Read whole before the first step: a read that fails part-way stops
-        // the run before anything, rather than after steps that would then pass as a shorter one.
-        std::error_code ec;
+        // Only a regular file: a folder opens and reads as no steps, a pipe would wait for ever.
+        // Read whole before the first step: a read that fails part-way stops the run before
+        // anything, rather than after steps that would then pass as a shorter one.
         std::string text, reason;
-        const FileRead read =
-            fs::is_regular_file(file_, ec) ? readTextFile(file_, &text, &reason) : FileRead::notRegular;
-        if (read == FileRead::notRegular) {
-            err_ << file_.string() << ": cannot read the scenario (not a regular file)\n";
-            return 2;
-        }
-        if (read == FileRead::failed) {
+        if (!readTextFile(file_, &text, &reason)) {
             err_ << file_.string() << ": could not be read (" << reason << ")\n";
             return 2;
         }

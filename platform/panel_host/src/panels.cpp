@@ -31,17 +31,11 @@ std::optional<std::string> readLayoutFile(const fs::path& path, std::string* pro
         return std::nullopt;
     }
     std::string text, reason;
-    switch (readTextFile(path, &text, &reason)) {
-    case FileRead::whole:
-        return text;
-    case FileRead::notRegular:
-        *problem = "not a regular file";
-        return std::nullopt;
-    case FileRead::failed:
+    if (!readTextFile(path, &text, &reason)) {
         *problem = "could not be read (" + reason + ")";
         return std::nullopt;
     }
-    return std::nullopt;
+    return text;
 }
 
 }  // namespace

@@ -59,13 +59,7 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
         return false;
     }
     std::string content, reason;
-    switch (readTextFile(file, &content, &reason)) {
-    case FileRead::whole:
-        break;
-    case FileRead::notRegular:
-        *error = file.string() + ": not a regular file";
-        return false;
-    case FileRead::failed:
+    if (!readTextFile(file, &content, &reason)) {
         *error = file.string() + ": could not be read (" + reason + ")";
         return false;
     }

@@ -71,41 +71,49 @@ bool readWhole(std::istream& in, std::string* text, std::string* reason) {
     return false;
 }
 
+constexpr const char* notRegular = "not a regular file";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t echoedCharacters = 200;
 
 }  // namespace
 
-FileRead readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason) {
+bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason) {
     text->clear();
     reason->clear();
 #ifdef _WIN32
     // No pipe takes a file's place here between the look and the open.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return FileRead::notRegular;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        *reason = ec ? ec.message() : notRegular;
+        return false;
+    }
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         *reason = systemReason(errno, "it cannot be opened");
-        return FileRead::failed;
+        return false;
     }
 #else
     const kelm_win32::OpenedFile opened = kelm_win32::openRegularFile(file.c_str());
-    if (opened.notRegular) return FileRead::notRegular;
+    if (opened.notRegular) {
+        *reason = notRegular;
+        return false;
+    }
     if (opened.descriptor < 0) {
         *reason = systemReason(opened.error, "it cannot be opened");
-        return FileRead::failed;
+        return false;
     }
     // A file buffer as the file stream's own, reading the descriptor opened (and closing it).
     __gnu_cxx::stdio_filebuf<char> buffer(opened.descriptor, std::ios::in | std::ios::binary);
     if (!buffer.is_open()) {
         close(opened.descriptor);
         *reason = "it cannot be opened";
-        return FileRead::failed;
+        return false;
     }
     std::istream in(&buffer);
 #endif
-    return readWhole(in, text, reason) ? FileRead::whole : FileRead::failed;
+    return readWhole(in, text, reason);
 }
 
 bool TextLines::next(std::string* line) {

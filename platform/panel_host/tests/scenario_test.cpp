@@ -375,8 +375,8 @@ TEST_F(ScenarioSiteTest, ALayoutThatIsNoRegularFileOrCannotBeResolvedIsNamed) {
         const char* name;
         const char* what;
     } cases[] = {
-        {"fifo", "not a regular file"},
-        {"device", "not a regular file"},
+        {"fifo", "could not be read (not a regular file)"},
+        {"device", "could not be read (not a regular file)"},
         {"loop", "cannot be resolved ("},
         {"dangling", "cannot be resolved ("},
     };
@@ -458,7 +458,7 @@ TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
     pipe("pipe.scenario");
     std::ostringstream out;
     EXPECT_EQ(runScenario(folder_ / "pipe.scenario", RunOptions(), out, err_), 2);
-    EXPECT_THAT(err_.str(), HasSubstr("pipe.scenario: cannot read the scenario (not a regular file)"));
+    EXPECT_THAT(err_.str(), HasSubstr("pipe.scenario: could not be read (not a regular file)"));
 
     pipe("libpiped.so");
     EXPECT_EQ(play("site .\ncreate p " + (folder_ / "libpiped.so").string() + " components/hostProbe\n"), 2);
@@ -469,8 +469,8 @@ TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
     pipe("site.txt");
     pipe("site.ini");
     EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 2);
-    EXPECT_THAT(err_.str(), HasSubstr("site.txt: not a regular file"));
-    EXPECT_THAT(err_.str(), HasSubstr("site.ini: not a regular file"));
+    EXPECT_THAT(err_.str(), HasSubstr("site.txt: could not be read (not a regular file)"));
+    EXPECT_THAT(err_.str(), HasSubstr("site.ini: could not be read (not a regular file)"));
 }
 
 // What was opened is read, not what the path named a moment before: a file turned into a pipe
@@ -482,8 +482,8 @@ TEST_F(ScenarioSiteTest, AFileTurnedIntoAPipeWhileReadIsReadOrRefusedNeverWaited
         std::vector<std::string> errors;
         Site site = Site::load(folder_, &errors);
         if (errors.empty()) return taken(site) ? read : "read, but not taken";
-        return errors == std::vector<std::string>{(folder_ / file).string() + ": not a regular file"} ? refused
-                                                                                                     : errors.front();
+        const std::string refusal = (folder_ / file).string() + ": could not be read (not a regular file)";
+        return errors == std::vector<std::string>{refusal} ? refused : errors.front();
     };
     // Each read says what it met: read or refused, else what went wrong. A reader that waits on
     // the pipe meets it within a few hundred reads as a rule, a few thousand at worst.
@@ -499,7 +499,7 @@ TEST_F(ScenarioSiteTest, AFileTurnedIntoAPipeWhileReadIsReadOrRefusedNeverWaited
              runScenario(folder_ / "flip.scenario", RunOptions(), out, err);
              const std::string file = (folder_ / "flip.scenario").string();
              if (err.str().find(file + ":1: step not understood") != std::string::npos) return read;
-             if (err.str() == file + ": cannot read the scenario (not a regular file)\n") return refused;
+             if (err.str() == file + ": could not be read (not a regular file)\n") return refused;
              return err.str();
          }},
         {"site.txt", "instance rtr 5\n", 10000,
@@ -510,7 +510,8 @@ TEST_F(ScenarioSiteTest, AFileTurnedIntoAPipeWhileReadIsReadOrRefusedNeverWaited
          [&] {
              if (play("site .\nroot r screens/flip.kelm_ui\nexpect visible r 1 TALLY\n") == 0) return read;
              const std::string file = (folder_ / "panels" / "screens" / "flip.kelm_ui").string();
-             if (out_.str().find("layout not read: " + file + ": not a regular file") != std::string::npos) return refused;
+             const std::string refusal = "layout not read: " + file + ": could not be read (not a regular file)";
+             if (out_.str().find(refusal) != std::string::npos) return refused;
              return out_.str() + err_.str();
          }},
     };

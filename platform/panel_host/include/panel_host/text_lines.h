@@ -10,20 +10,13 @@
 
 namespace panel_host {
 
-// How reading a whole file ended.
-enum class FileRead {
-    whole,       // *text holds all of it
-    notRegular,  // it is no regular file (a pipe, a device, a folder): nothing was read
-    failed,      // it could not be opened, or a read failed part-way; *reason says why
-};
-
 // The whole of a regular file, or nothing. Only a regular file is read: a pipe or a device
-// would never end. What was opened is what is judged, so a pipe that takes the file's place just
-// before the open (a link swapped) is refused, never waited on. A file that cannot be opened or
-// whose read fails part-way (a failing disk or share) gives the system's reason ("Input/output
-// error") in *reason. What was read before the failure is no part of any content: half a file
-// would read as a shorter one.
-FileRead readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason);
+// would never end ("not a regular file" in *reason). What was opened is what is judged, so a pipe
+// that takes the file's place just before the open (a link swapped) is refused, never waited on.
+// A file that cannot be opened or whose read fails part-way (a failing disk or share) gives the
+// system's reason ("Input/output error"). What was read before the failure is no part of any
+// content: half a file would read as a shorter one.
+bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason);
 
 // The lines of a text, one at a time. A line ends in LF, CR LF or CR alone (a file saved by a
 // tool that ends lines in CR would otherwise read as one long line); a last line without an end
