@@ -73,13 +73,8 @@ public:
 
     int run() {
         // Only a regular file: a folder opens and reads as no steps, a pipe would wait for ever.
-        std::error_code ec;
-        if (!fs::is_regular_file(file_, ec)) {
-            err_ << file_.string() << ": cannot read the scenario (not a regular file)\n";
-            return 2;
-        }
         // Read whole before the first step: a read that fails part-way stops the run before
-        // anything, rather than after steps that would then pass as a shorter scenario.
+        // anything, rather than after steps that would then pass as a shorter one.
         std::string text, reason;
         if (!readTextFile(file_, &text, &reason)) {
             err_ << file_.string() << ": could not be read (" << reason << ")\n";

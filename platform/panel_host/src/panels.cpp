@@ -30,10 +30,6 @@ std::optional<std::string> readLayoutFile(const fs::path& path, std::string* pro
         *problem = "cannot be resolved (" + ec.message() + ")";
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
-        *problem = "not a regular file";
-        return std::nullopt;
-    }
     std::string text, reason;
     if (!readTextFile(path, &text, &reason)) {
         *problem = "could not be read (" + reason + ")";

@@ -53,13 +53,9 @@ bool readLines(const fs::path& file, std::vector<std::string>* lines, std::strin
     std::error_code ec;
     *found = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
     if (!*found) return true;
-    const fs::file_status status = fs::status(file, ec);
+    static_cast<void>(fs::status(file, ec));  // whether it resolves: what it is, the open decides
     if (ec) {
         *error = file.string() + ": cannot be resolved (" + ec.message() + ")";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        *error = file.string() + ": not a regular file";
         return false;
     }
     std::string content, reason;

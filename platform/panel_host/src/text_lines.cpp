@@ -1,8 +1,15 @@
 #include "panel_host/text_lines.h"
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
+#ifdef _WIN32
+#include <fstream>
+#else
+#include "kelm_win32_file.h"
+
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+#endif
 
 namespace panel_host {
 
@@ -43,22 +50,11 @@ std::string systemReason(int error, const char* fallback) {
     return error != 0 ? std::generic_category().message(error) : fallback;
 }
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-constexpr size_t echoedCharacters = 200;
-
-}  // namespace
-
-bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason) {
-    text->clear();
-    reason->clear();
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *reason = systemReason(errno, "it cannot be opened");
-        return false;
-    }
+// The whole of what in holds, or false with the reason of the read that failed (and no text).
+bool readWhole(std::istream& in, std::string* text, std::string* reason) {
     // A file buffer throws on a failed read; the stream catches it and, asked to, throws it on
     // with the system's error code.
+    errno = 0;
     in.exceptions(std::ios::badbit);
     try {
         char chunk[4096];
@@ -73,6 +69,51 @@ bool readTextFile(const std::filesystem::path& file, std::string* text, std::str
     }
     text->clear();
     return false;
+}
+
+constexpr const char* notRegular = "not a regular file";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t echoedCharacters = 200;
+
+}  // namespace
+
+bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason) {
+    text->clear();
+    reason->clear();
+#ifdef _WIN32
+    // No pipe takes a file's place here between the look and the open.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        *reason = ec ? ec.message() : notRegular;
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *reason = systemReason(errno, "it cannot be opened");
+        return false;
+    }
+#else
+    const kelm_win32::OpenedFile opened = kelm_win32::openRegularFile(file.c_str());
+    if (opened.notRegular) {
+        *reason = notRegular;
+        return false;
+    }
+    if (opened.descriptor < 0) {
+        *reason = systemReason(opened.error, "it cannot be opened");
+        return false;
+    }
+    // A file buffer as the file stream's own, reading the descriptor opened (and closing it).
+    __gnu_cxx::stdio_filebuf<char> buffer(opened.descriptor, std::ios::in | std::ios::binary);
+    if (!buffer.is_open()) {
+        close(opened.descriptor);
+        *reason = "it cannot be opened";
+        return false;
+    }
+    std::istream in(&buffer);
+#endif
+    return readWhole(in, text, reason);
 }
 
 bool TextLines::next(std::string* line) {

@@ -1,14 +1,20 @@
 #include "scenario.h"
 
+#include "panel_host/site.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdio>
 #include <filesystem>
 #ifndef _WIN32
+#include "kelm_flipping_link.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace panel_host {
@@ -369,8 +375,8 @@ TEST_F(ScenarioSiteTest, ALayoutThatIsNoRegularFileOrCannotBeResolvedIsNamed) {
         const char* name;
         const char* what;
     } cases[] = {
-        {"fifo", "not a regular file"},
-        {"device", "not a regular file"},
+        {"fifo", "could not be read (not a regular file)"},
+        {"device", "could not be read (not a regular file)"},
         {"loop", "cannot be resolved ("},
         {"dangling", "cannot be resolved ("},
     };
@@ -452,7 +458,7 @@ TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
     pipe("pipe.scenario");
     std::ostringstream out;
     EXPECT_EQ(runScenario(folder_ / "pipe.scenario", RunOptions(), out, err_), 2);
-    EXPECT_THAT(err_.str(), HasSubstr("pipe.scenario: cannot read the scenario (not a regular file)"));
+    EXPECT_THAT(err_.str(), HasSubstr("pipe.scenario: could not be read (not a regular file)"));
 
     pipe("libpiped.so");
     EXPECT_EQ(play("site .\ncreate p " + (folder_ / "libpiped.so").string() + " components/hostProbe\n"), 2);
@@ -463,8 +469,63 @@ TEST_F(ScenarioSiteTest, APipeWhereAFileIsExpectedIsRefusedNotWaitedOn) {
     pipe("site.txt");
     pipe("site.ini");
     EXPECT_EQ(play("site .\ncreate p kelmHostProbe components/hostProbe\n"), 2);
-    EXPECT_THAT(err_.str(), HasSubstr("site.txt: not a regular file"));
-    EXPECT_THAT(err_.str(), HasSubstr("site.ini: not a regular file"));
+    EXPECT_THAT(err_.str(), HasSubstr("site.txt: could not be read (not a regular file)"));
+    EXPECT_THAT(err_.str(), HasSubstr("site.ini: could not be read (not a regular file)"));
+}
+
+// What was opened is read, not what the path named a moment before: a file turned into a pipe
+// and back (a link swapped while runs start) is read whole or refused as the pipe is, at once,
+// by every reader; a read that waits on the pipe for a writer would hang the run.
+TEST_F(ScenarioSiteTest, AFileTurnedIntoAPipeWhileReadIsReadOrRefusedNeverWaitedOn) {
+    const std::string read = "read", refused = "refused";
+    const auto siteRead = [&](const std::string& file, const std::function<bool(Site&)>& taken) {
+        std::vector<std::string> errors;
+        Site site = Site::load(folder_, &errors);
+        if (errors.empty()) return taken(site) ? read : "read, but not taken";
+        const std::string refusal = (folder_ / file).string() + ": could not be read (not a regular file)";
+        return errors == std::vector<std::string>{refusal} ? refused : errors.front();
+    };
+    // Each read says what it met: read or refused, else what went wrong. A reader that waits on
+    // the pipe meets it within a few hundred reads as a rule, a few thousand at worst.
+    const struct {
+        std::string file;
+        std::string text;
+        int reads;
+        std::function<std::string()> read;
+    } cases[] = {
+        {"flip.scenario", "frobnicate\n", 20000,
+         [&] {
+             std::ostringstream out, err;
+             runScenario(folder_ / "flip.scenario", RunOptions(), out, err);
+             const std::string file = (folder_ / "flip.scenario").string();
+             if (err.str().find(file + ":1: step not understood") != std::string::npos) return read;
+             if (err.str() == file + ": could not be read (not a regular file)\n") return refused;
+             return err.str();
+         }},
+        {"site.txt", "instance rtr 5\n", 10000,
+         [&] { return siteRead("site.txt", [](Site& site) { return site.instances.count("rtr") == 1; }); }},
+        {"site.ini", "[site]\nworkstation = 3\n", 10000,
+         [&] { return siteRead("site.ini", [](Site& site) { return site.environment["ZD_WORKSTATION"] == "3"; }); }},
+        {"panels/screens/flip.kelm_ui", "label TALLY\n", 1000,
+         [&] {
+             if (play("site .\nroot r screens/flip.kelm_ui\nexpect visible r 1 TALLY\n") == 0) return read;
+             const std::string file = (folder_ / "panels" / "screens" / "flip.kelm_ui").string();
+             const std::string refusal = "layout not read: " + file + ": could not be read (not a regular file)";
+             if (out_.str().find(refusal) != std::string::npos) return refused;
+             return out_.str() + err_.str();
+         }},
+    };
+    for (const auto& c : cases) {
+        write("site.ini", "[site]\n");
+        write("site.txt", "");
+        kelm_temporary_site::FlippingLink link(folder_ / c.file, c.text);
+        std::map<std::string, int> met;
+        const kelm_temporary_site::FlipRace race = link.race(c.reads, [&] { ++met[c.read()]; });
+        EXPECT_FALSE(race.blocked) << c.file << ": a read waited on the pipe, after " << race.reads << " reads";
+        met.erase(read);
+        met.erase(refused);
+        EXPECT_TRUE(met.empty()) << c.file << ": " << met.begin()->first;
+    }
 }
 #endif
 

@@ -1,8 +1,9 @@
 #include "kelm_win32.h"
+#include "kelm_win32_file.h"
 
 #include <ini.h>
 #include <strings.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,21 +28,21 @@ int takeMatchingKey(void* user, const char* section, const char* name, const cha
     return 1;  // keep going: inih stops at the first error otherwise
 }
 
-// Only a regular file is read: a pipe or a device in its place would never end.
-bool regularFile(const std::string& path) {
-    struct stat file;
-    return stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
-}
-
 // No ini file comes near this; a file of the kernel's that reads on and on (/proc/self/pagemap)
 // would otherwise be parsed for hours.
 constexpr size_t largestProfile = size_t{16} << 20;
 
 // The whole file, or false: a read that fails part-way (a failing disk or share) leaves the file
-// unread, as a missing one is, never read as the part before the failure.
+// unread, as a missing one is, never read as the part before the failure. Only a regular file is
+// read: a pipe or a device in its place would never end.
 bool readWholeProfile(const std::string& path, std::string* text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const kelm_win32::OpenedFile opened = kelm_win32::openRegularFile(path.c_str());
+    if (opened.descriptor < 0) return false;
+    std::FILE* file = fdopen(opened.descriptor, "rb");
+    if (!file) {
+        close(opened.descriptor);
+        return false;
+    }
     char chunk[8192];
     size_t read = 0;
     while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text->size() <= largestProfile)
@@ -82,7 +83,7 @@ unsigned long GetPrivateProfileStringA(const char* section, const char* key, con
         const std::string path = kelm_win32::mapWindowsPath(file);
         // A parse error further down the file does not spoil a key found before it.
         std::string text;
-        if (regularFile(path) && readWholeProfile(path, &text)) {
+        if (readWholeProfile(path, &text)) {
             TextStream stream{text};
             ini_parse_stream(&nextLine, &stream, &takeMatchingKey, &query);
         }

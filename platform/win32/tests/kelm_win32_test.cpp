@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include "kelm_flipping_link.h"
+
 #include <sys/stat.h>
 #endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,29 @@ TEST(Win32Profile, AFileWhoseReadFailsGivesTheDefault) {
             << target;
         EXPECT_STREQ(out, "0") << target;
     }
+}
+#endif
+
+#ifndef _WIN32
+// What was opened is read, not what the path named a moment before: a link turned between the
+// file and a pipe (while runs start) gives the value or the default, at once, never a read that
+// waits on the pipe for a writer. A reader that would wait meets the pipe within some thousands
+// of reads.
+TEST(Win32Profile, AFileTurnedIntoAPipeWhileReadGivesTheValueOrTheDefaultAtOnce) {
+    TemporaryFolder folder;
+    ScopedEnvironment environment;
+    environment.set("KELM_DRIVE_ROOT", folder.string());
+    kelm_temporary_site::FlippingLink link(folder.path() / "dev.ini", "[Database]\nDatabaseSize_0=512\n");
+    std::map<std::string, int> answers;
+    const kelm_temporary_site::FlipRace race = link.race(50000, [&answers] {
+        char out[16];
+        kelm_win32::readProfileString("Database", "DatabaseSize_0", "0", out, sizeof out, "C:\\dev.ini");
+        ++answers[out];
+    });
+    EXPECT_FALSE(race.blocked) << "a read waited on the pipe, after " << race.reads << " reads";
+    answers.erase("512");
+    answers.erase("0");
+    EXPECT_TRUE(answers.empty()) << answers.begin()->first;
 }
 #endif
 

@@ -10,9 +10,12 @@
 
 namespace panel_host {
 
-// The whole of a file, or nothing: false when it cannot be opened or a read fails part-way (a
-// failing disk or share), with the system's reason ("Input/output error") in *reason. What was
-// read before the failure is no part of any content: half a file would read as a shorter one.
+// The whole of a regular file, or nothing. Only a regular file is read: a pipe or a device
+// would never end ("not a regular file" in *reason). What was opened is what is judged, so a pipe
+// that takes the file's place just before the open (a link swapped) is refused, never waited on.
+// A file that cannot be opened or whose read fails part-way (a failing disk or share) gives the
+// system's reason ("Input/output error"). What was read before the failure is no part of any
+// content: half a file would read as a shorter one.
 bool readTextFile(const std::filesystem::path& file, std::string* text, std::string* reason);
 
 // The lines of a text, one at a time. A line ends in LF, CR LF or CR alone (a file saved by a
