@@ -1,6 +1,7 @@
 #include "qvradiopel/regular_file.h"
 
-#include <fcntl.h>
+#include "kelm_win32_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,26 +43,21 @@ private:
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& error, std::size_t maxBytes)
 {
     bytes.clear();
-    // The type is known before the open, since opening some devices already does something; the
-    // open does not wait even if the path has become a pipe since, and the type is checked again
-    // on what was opened.
-    struct stat before;
-    if (stat(path.c_str(), &before) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(before.st_mode)) {
+    // Opened without waiting and judged on what was opened: a pipe that takes the file's place
+    // is never read.
+    const kelm_win32::OpenedFile found = kelm_win32::openRegularFile(path.c_str());
+    if (found.notRegular) {
         error = "not a regular file";
         return false;
     }
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (found.descriptor < 0) {
+        error = std::strerror(found.error);
+        return false;
+    }
+    const Descriptor file(found.descriptor);
     struct stat opened;
-    if (file.get() < 0 || fstat(file.get(), &opened) != 0) {
+    if (fstat(file.get(), &opened) != 0) {
         error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        error = "not a regular file";
         return false;
     }
     if (static_cast<std::uintmax_t>(opened.st_size) > maxBytes) {

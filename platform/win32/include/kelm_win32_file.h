@@ -1,8 +1,9 @@
-// Opening a file named from outside (an ini file, a site file, a scenario, a layout) to read it,
-// on Linux. A pipe opened to read waits for a writer, for ever if none comes, and a look at the
-// path before the open does not keep one out: a link can turn from a file into a pipe between
-// the look and the open. So the open never waits, and what was opened is what is judged. Windows
-// has no pipes among its files, and its readers open as they always have.
+// Opening a file named from outside (an ini file, a site file, a scenario, a layout, the studio
+// program's model and seed files) to read it, on Linux. A pipe opened to read waits for a writer,
+// for ever if none comes, and a look at the path before the open does not keep one out: a link can
+// turn from a file into a pipe between the look and the open. So the open never waits, and what
+// was opened is what is judged. Windows has no pipes among its files, and its readers open as they
+// always have.
 #pragma once
 
 #ifndef _WIN32
