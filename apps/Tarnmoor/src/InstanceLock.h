@@ -1,13 +1,23 @@
 #pragma once
 // One studio program per user session: a lock file named after the program in a folder (the home
-// folder), held with the system's advisory write lock for the process's whole life. The system
-// drops that lock when the process ends, however it ends, so a file that an instance left behind
-// (a crash, a kill, a power cut, an older build that wrote only its process number) never keeps
-// the next one off, whatever number it holds: only a running instance does. A folder that cannot
-// hold the lock (none given, missing, a file, one nobody may write in, a path longer than the
-// system takes) is told in one reason.
+// folder), held with the system's lock on an open file (flock) for the process's whole life. The
+// system drops that lock when the process ends, however it ends, so a file that an instance left
+// behind (a crash, a kill, a power cut, an older build that wrote only its process number) never
+// keeps the next one off, whatever number it holds: only a running instance does.
+//
+// The lock takes only a read right, so the file is opened for reading: whatever lies at the lock's
+// place (a note of the user's, a copy of the program itself, a file of another user's) is locked
+// as it is and never changed. Only a file of the lock's own (one this instance made, or one that
+// holds nothing but a process number, as every instance writes) gets this instance's number and is
+// removed at a normal end. A folder that cannot hold the lock (none given, missing, a file, one
+// where no file can be made, a path longer than the system takes) is told in one reason.
 
 #include <wx/string.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
 
 class InstanceLock
 {
@@ -29,9 +39,27 @@ public:
     Outcome Take(const wxString& name, const wxString& folder, wxString& reason);
 
 private:
+    enum Attempt
+    {
+        TAKEN,
+        TAKEN_BY_ANOTHER,
+        REFUSED,
+        REPLACED  // the path no longer names the file that was locked: try again
+    };
+    Attempt tryOnce(wxString& reason);
+    // Locks the whole of the open file (of which file is the status) for this instance alone;
+    // false with errno EWOULDBLOCK when another holds it. May put another descriptor of the same
+    // file in place of opened.
+    bool lockWhole(int& opened, const struct stat& file);
+    void noteNumberIfOwn(bool made);
     void release();
 
-    // The system ties the lock to the process and drops it when any descriptor of the file in
-    // this process is closed: nothing else in the program opens the lock file.
+    std::string path;
+    // The lock belongs to this open file, not to the process: another open and close of the same
+    // file in the program leaves it held.
     int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // The file is the lock's own: it is removed when the lock is given up.
+    bool own = false;
 };

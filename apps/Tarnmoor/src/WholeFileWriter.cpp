@@ -90,6 +90,21 @@ int createBeside(const std::string& path, std::string& temporary)
     return -1;
 }
 
+// A file that is replaced keeps its owner and group, where the system lets this user give them
+// (root may; a user may give only a group of their own, and otherwise the new file stays theirs,
+// as any file they make), and who may read it. Owner first: a change of owner clears the set-id
+// bits, which the mode then puts back.
+bool keepOwnerAndMode(int fd, const struct stat& existing)
+{
+    struct stat made;
+    if (fstat(fd, &made) == 0 && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        fchown(fd, existing.st_uid, existing.st_gid) != 0 && made.st_gid != existing.st_gid)
+    {
+        [[maybe_unused]] const bool grouped = fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    }
+    return fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
 bool writeAll(int fd, const std::string& bytes)
 {
     std::size_t written = 0;
@@ -143,8 +158,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         error = std::strerror(errno);
         return false;
     }
-    // A file that is replaced keeps who may read it.
-    bool done = (!exists || fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && fsync(fd) == 0;
+    bool done = (!exists || keepOwnerAndMode(fd, existing)) && writeAll(fd, bytes) && fsync(fd) == 0;
     int failure = done ? 0 : errno;
     if (close(fd) != 0 && done)
     {

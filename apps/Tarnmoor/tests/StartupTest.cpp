@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <pwd.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -63,12 +65,12 @@ std::string tarnmoorEnvironment(const std::string& home, const std::string& envi
            environmentSettings;
 }
 
-// The shell command that runs the program (see tarnmoorEnvironment) with the given arguments, at
-// most 30 s (then it is killed).
-std::string tarnmoorCommand(const std::string& home, const std::string& environmentSettings, const std::string& arguments)
+// The shell command that runs the program (the build's, or the copy binary) with the given
+// arguments (see tarnmoorEnvironment), at most 30 s (then it is killed).
+std::string tarnmoorCommand(const std::string& home, const std::string& environmentSettings, const std::string& arguments,
+                            const std::string& binary = environment("TARNMOOR_BINARY"))
 {
-    return tarnmoorEnvironment(home, environmentSettings) + " timeout -k 5 30 " + environment("TARNMOOR_BINARY") +
-           " " + arguments;
+    return tarnmoorEnvironment(home, environmentSettings) + " timeout -k 5 30 " + quoted(binary) + " " + arguments;
 }
 
 int exitCodeOf(int status)
@@ -80,10 +82,10 @@ int exitCodeOf(int status)
 // to a file in home, not a pipe: a helper process the toolkit may leave behind could hold a pipe
 // open and keep the test reading for ever.
 ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments,
-                       const std::string& shellFirst = "")
+                       const std::string& shellFirst = "", const std::string& binary = environment("TARNMOOR_BINARY"))
 {
     const std::string output = home + "/output.txt";
-    const std::string command = shellFirst + tarnmoorCommand(home, environmentSettings, arguments) +
+    const std::string command = shellFirst + tarnmoorCommand(home, environmentSettings, arguments, binary) +
                                 " </dev/null >" + quoted(output) + " 2>&1";
     ProgramRun run{-1, ""};
     const int status = std::system(command.c_str());
@@ -140,6 +142,122 @@ void ExpectNoTemporaryFile(const std::string& folder)
 void ExpectCleanFailure(const ProgramRun& run)
 {
     EXPECT_EQ(run.exitCode, 255) << run.output;
+}
+
+// Another user than the test's, for the tests that need two (the test runs as root): nobody, who
+// runs a copy of the program and its fixtures in a folder anyone may reach (the build's may lie in
+// root's home), with a copy of the display's key it may read (the test's own is root's alone).
+struct OtherUser
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string runAs;     // the start of a command that runs the rest as this user
+    std::string settings;  // environment settings the program needs for this user
+    std::string binary;
+};
+
+const OtherUser& otherUser()
+{
+    namespace fs = std::filesystem;
+    static const OtherUser user = [] {
+        OtherUser made;
+        const struct passwd* nobody = getpwnam("nobody");
+        made.uid = nobody ? nobody->pw_uid : 65534;
+        made.gid = nobody ? nobody->pw_gid : 65534;
+        made.runAs = "setpriv --reuid=" + std::to_string(made.uid) + " --regid=" + std::to_string(made.gid) +
+                     " --clear-groups ";
+        const std::string folder = freshHome();
+        made.binary = folder + "/Tarnmoor";
+        fs::copy_file(environment("TARNMOOR_BINARY"), made.binary);
+        fs::copy(environment("TARNMOOR_FIXTURES"), folder + "/fixtures", fs::copy_options::recursive);
+        made.settings = "VANTRY_CONFIG_PATH=" + quoted(folder + "/fixtures/config") +
+                        " QVRADIOPEL_PUBLISHED=" + quoted(folder + "/fixtures/config") + " ";
+        const std::string key = environment("XAUTHORITY");
+        if (!key.empty())
+        {
+            std::ofstream(folder + "/display-key") << std::ifstream(key).rdbuf();
+            made.settings += "XAUTHORITY=" + quoted(folder + "/display-key") + " ";
+        }
+        if (std::system(("chmod -R a+rX " + quoted(folder)).c_str()) != 0)
+            ADD_FAILURE() << "the copy for another user cannot be made readable";
+        return made;
+    }();
+    return user;
+}
+
+// A shell command run in the background, this process its parent; killed and collected when it
+// goes, whatever the test did with it.
+struct BackgroundProgram
+{
+    explicit BackgroundProgram(const std::string& command)
+    {
+        char* const arguments[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                   const_cast<char*>(command.c_str()), nullptr};
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments, environ) != 0)
+            pid = 0;
+    }
+    ~BackgroundProgram()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    pid_t pid = 0;
+};
+
+// The process that holds a lock on the file at the lock's place in home, as the system lists its
+// locks, or 0 when none does. Looking takes nothing: a test that took the lock to see whether it
+// is free could keep the program it waits for off.
+pid_t lockHolder(const std::string& home)
+{
+    struct stat file;
+    if (stat((home + "/Tarnmoor").c_str(), &file) != 0)
+        return 0;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line))
+    {
+        // "1: FLOCK  ADVISORY  WRITE 4711 08:01:123456 0 EOF"; a waiting lock has "->" second.
+        std::istringstream words(line);
+        std::string number, kind, advisory, access, holder, where;
+        words >> number >> kind >> advisory >> access >> holder >> where;
+        const std::string::size_type colon = where.rfind(':');
+        if (kind != "->" && colon != std::string::npos && where.substr(colon + 1) == std::to_string(file.st_ino))
+            return static_cast<pid_t>(std::stol(holder));
+    }
+    return 0;
+}
+
+// An instance started in the background with home (directly: the program takes the shell's
+// process, so that the test decides when its end is collected), after the shell commands in
+// shellFirst, as the user runAs names (nobody: this process's), from binary, with its output in
+// home/first.txt. It ends by itself after 60 s at the latest. Once it holds the lock its process
+// is lockHolder(home).
+std::unique_ptr<BackgroundProgram> startInBackground(const std::string& home, const std::string& shellFirst = "",
+                                                     const std::string& runAs = "", const std::string& settings = "",
+                                                     const std::string& binary = environment("TARNMOOR_BINARY"))
+{
+    auto running = std::make_unique<BackgroundProgram>(
+        shellFirst + "exec " + runAs + tarnmoorEnvironment(home, settings + " TARNMOOR_RUN_SECONDS=60") + " " +
+        quoted(binary) + " </dev/null >" + quoted(home + "/first.txt") + " 2>&1");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (running->pid > 0 && lockHolder(home) != running->pid && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return running;
+}
+
+// A second start beside a running instance ends at once with the line that says so.
+void ExpectASecondInstanceEnds(const ProgramRun& second)
+{
+    ExpectCleanFailure(second);
+    EXPECT_NE(second.output.find("TarnmoorApp >>>>>> another instance is already running; this one ends\n"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Tarnmoor - Error"), std::string::npos) << second.output;
 }
 
 struct ErrorCase
@@ -383,33 +501,22 @@ TEST(Startup, AScreenshotThroughALinkLandsInTheFileItNames)
 
 // A file that the program's user may not write is not replaced, though the folder would let the
 // rename through: it is refused with the system's reason and keeps its content, mode and owner.
-// Root may write any file, so as root the program runs as nobody, in a folder anyone may write,
-// with a copy of the display's key it may read (the test's own is root's alone); where nobody may
-// not reach the program (a clone in root's home), it runs as root without the right to override
-// files' permissions, over a file of nobody's. Root's own run then writes a read-only file, as the
-// system lets it.
+// Root may write any file, so as root the program runs as another user (otherUser), in a folder
+// anyone may write. Root's own run then writes a read-only file, as the system lets it, and a file
+// of another user's in that user's folder, and each keeps its mode, owner and group.
 TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
 {
     const bool root = geteuid() == 0;
     const std::string folder = freshHome();
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    std::string asUser;
+    std::string runAs;
     std::string settings = "TARNMOOR_RUN_SECONDS=1 ";
-    bool asNobody = false;
+    std::string binary = environment("TARNMOOR_BINARY");
     if (root)
     {
-        asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-        asNobody = std::system((asUser + "test -x " + quoted(environment("TARNMOOR_BINARY"))).c_str()) == 0;
-        if (!asNobody)
-            asUser = "setpriv --bounding-set=-dac_override,-dac_read_search ";
-        const std::string key = environment("XAUTHORITY");
-        if (asNobody && !key.empty())
-        {
-            const std::string copy = folder + "/display-key";
-            std::ofstream(copy) << std::ifstream(key).rdbuf();
-            ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
-            settings += "XAUTHORITY=" + quoted(copy) + " ";
-        }
+        runAs = otherUser().runAs;
+        settings += otherUser().settings;
+        binary = otherUser().binary;
     }
     std::vector<mode_t> modes = {0444, 0000};
     if (root)
@@ -420,12 +527,10 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
         SCOPED_TRACE(target);
         std::ofstream(target) << "old picture\n";
         ASSERT_EQ(chmod(target.c_str(), mode), 0);
-        if (root && !asNobody && mode == 0644)
-            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);  // nobody's
         struct stat before;
         ASSERT_EQ(stat(target.c_str(), &before), 0);
 
-        const ProgramRun run = runTarnmoor(folder, settings + "TARNMOOR_SCREENSHOT=" + quoted(target), "", asUser);
+        const ProgramRun run = runTarnmoor(folder, settings + "TARNMOOR_SCREENSHOT=" + quoted(target), "", runAs, binary);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(occurrences(run.output, "TarnmoorApp >>>>>> cannot save " + target + ": Permission denied\n"), 1u)
             << run.output;
@@ -441,21 +546,39 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
     }
     ExpectNoTemporaryFile(folder);
 
-    if (root)
+    if (!root)
+        return;
+    const std::string usersFolder = freshHome();
+    ASSERT_EQ(chown(usersFolder.c_str(), otherUser().uid, otherUser().gid), 0);
+    const struct
     {
-        const std::string target = folder + "/read-only.png";
-        std::ofstream(target) << "old picture\n";
-        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        std::string target;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    } written[] = {
+        {folder + "/read-only.png", 0444, 0, 0},
+        {usersFolder + "/users.png", 0644, otherUser().uid, otherUser().gid},
+    };
+    for (const auto& w : written)
+    {
+        SCOPED_TRACE(w.target);
+        std::ofstream(w.target) << "old picture\n";
+        ASSERT_EQ(chmod(w.target.c_str(), w.mode), 0);
+        ASSERT_EQ(chown(w.target.c_str(), w.owner, w.group), 0);
         const ProgramRun run =
-            runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(target), "");
+            runTarnmoor(freshHome(), "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(w.target), "");
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + target + "\n"), std::string::npos)
+        EXPECT_NE(run.output.find("TarnmoorApp >>>>>> screenshot saved to " + w.target + "\n"), std::string::npos)
             << run.output;
-        EXPECT_TRUE(IsPng(target));
+        EXPECT_TRUE(IsPng(w.target));
         struct stat after;
-        ASSERT_EQ(stat(target.c_str(), &after), 0);
-        EXPECT_EQ(after.st_mode & 07777, 0444u);
+        ASSERT_EQ(stat(w.target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, w.mode);
+        EXPECT_EQ(after.st_uid, w.owner);
+        EXPECT_EQ(after.st_gid, w.group);
     }
+    ExpectNoTemporaryFile(usersFolder);
 }
 
 // Only a running instance keeps the program off: a lock file left behind that names a live process
@@ -478,45 +601,8 @@ TEST(Startup, ALeftOverLockFileNamingAnotherLiveProcessDoesNotKeepTheProgramOff)
             << run.output;
         EXPECT_EQ(run.output.find("another instance"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("no single-instance lock"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(lockFile)) << "a lock file is left after a normal end";
     }
-}
-
-// A shell command run in the background, this process its parent; killed and collected when it
-// goes, whatever the test did with it.
-struct BackgroundProgram
-{
-    explicit BackgroundProgram(const std::string& command)
-    {
-        char* const arguments[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
-                                   const_cast<char*>(command.c_str()), nullptr};
-        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments, environ) != 0)
-            pid = 0;
-    }
-    ~BackgroundProgram()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    BackgroundProgram(const BackgroundProgram&) = delete;
-    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
-
-    pid_t pid = 0;
-};
-
-// The process that holds the lock file in home, or 0 when none does.
-pid_t lockHolder(const std::string& home)
-{
-    const int fd = open((home + "/Tarnmoor").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct flock query = {};
-    query.l_type = F_WRLCK;
-    query.l_whence = SEEK_SET;
-    const bool asked = fcntl(fd, F_GETLK, &query) == 0;
-    close(fd);
-    return asked && query.l_type != F_UNLCK ? query.l_pid : 0;
 }
 
 // A second instance started beside a running one ends at once, without a window, and the first
@@ -525,25 +611,13 @@ pid_t lockHolder(const std::string& home)
 TEST(Startup, ASecondInstanceEndsWhileTheFirstRunsAndNotAfterTheFirstIsKilled)
 {
     const std::string home = freshHome();
-    // Started directly (the program takes the shell's process), so that this test decides when
-    // its end is collected; it ends by itself after 60 s at the latest.
-    const std::string command = "exec " + tarnmoorEnvironment(home, "TARNMOOR_RUN_SECONDS=60") + " " +
-                                environment("TARNMOOR_BINARY") + " </dev/null >" + quoted(home + "/first.txt") +
-                                " 2>&1";
-    const BackgroundProgram running(command);
-    const pid_t first = running.pid;
+    const std::unique_ptr<BackgroundProgram> running = startInBackground(home);
+    const pid_t first = running->pid;
     ASSERT_GT(first, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (lockHolder(home) != first && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(lockHolder(home), first) << contentOf(home + "/first.txt");
+    EXPECT_EQ(contentOf(home + "/Tarnmoor"), std::to_string(first) + "\n");
 
-    const ProgramRun second = runTarnmoor(home, "", "");
-    ExpectCleanFailure(second);
-    EXPECT_NE(second.output.find("TarnmoorApp >>>>>> another instance is already running; this one ends\n"),
-              std::string::npos)
-        << second.output;
-    EXPECT_EQ(second.output.find("Tarnmoor - Error"), std::string::npos) << second.output;
+    ExpectASecondInstanceEnds(runTarnmoor(home, "", ""));
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << contentOf(home + "/first.txt");
 
     ASSERT_EQ(kill(first, SIGKILL), 0);
@@ -554,6 +628,102 @@ TEST(Startup, ASecondInstanceEndsWhileTheFirstRunsAndNotAfterTheFirstIsKilled)
     EXPECT_EQ(next.exitCode, 0) << next.output;
     EXPECT_NE(next.output.find("TarnmoorApp >>>>>> screenshot saved to " + screenshot + "\n"), std::string::npos)
         << next.output;
+}
+
+// Whatever lies at the lock's place that is not a lock file of the program's (a note of the user's
+// with a second name elsewhere, a copy of the program itself) is locked as it is and never
+// changed, cut or removed: the program starts beside it, and a second instance still ends beside
+// a running one, also when the running one was started from that very copy.
+TEST(Startup, AFileAtTheLocksPlaceIsKeptAndASecondInstanceStillEnds)
+{
+    namespace fs = std::filesystem;
+    const std::string program = environment("TARNMOOR_BINARY");
+    const struct
+    {
+        const char* name;
+        fs::perms mode;
+        bool startedFromIt;  // the first instance is the file at the lock's place
+    } cases[] = {
+        {"a note", fs::perms(0640), false},
+        {"a copy of the program", fs::perms(0755), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string home = freshHome();
+        const std::string file = home + "/Tarnmoor";
+        if (c.startedFromIt)
+            fs::copy_file(program, file);
+        else
+        {
+            std::ofstream(file) << "my notes, not a lock\n";
+            fs::create_hard_link(file, home + "/notes.txt");
+        }
+        fs::permissions(file, c.mode);
+        const std::string content = contentOf(file);
+        struct stat before;
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        const auto expectKept = [&] {
+            struct stat after;
+            ASSERT_EQ(stat(file.c_str(), &after), 0) << "the file is gone";
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            EXPECT_TRUE(contentOf(file) == content) << "the file was changed";
+        };
+
+        const std::string screenshot = home + "/started.png";
+        const ProgramRun alone = runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(screenshot), "");
+        EXPECT_EQ(alone.exitCode, 0) << alone.output;
+        EXPECT_NE(alone.output.find("TarnmoorApp >>>>>> screenshot saved to " + screenshot + "\n"), std::string::npos)
+            << alone.output;
+        EXPECT_EQ(alone.output.find("single-instance lock"), std::string::npos) << alone.output;
+        expectKept();
+
+        const std::unique_ptr<BackgroundProgram> running =
+            startInBackground(home, "", "", "", c.startedFromIt ? file : program);
+        ASSERT_GT(running->pid, 0);
+        ASSERT_EQ(lockHolder(home), running->pid) << contentOf(home + "/first.txt");
+        ExpectASecondInstanceEnds(runTarnmoor(home, "", ""));
+        EXPECT_EQ(waitpid(running->pid, nullptr, WNOHANG), 0) << contentOf(home + "/first.txt");
+        expectKept();
+    }
+}
+
+// A run of another user with this user's home folder (a root shell that keeps the user's
+// environment), whether it ends normally or is killed, and whatever its file mask, leaves nothing
+// that turns this user's check off: afterwards a second instance of the user's still ends beside
+// the first. Needs root, to be two users.
+TEST(Startup, AnotherUsersRunWithThisHomeLeavesTheCheckWorking)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "two users take root";
+    const OtherUser& user = otherUser();
+    for (const bool killed : {false, true})
+    {
+        SCOPED_TRACE(killed ? "root's run killed" : "root's run ended normally");
+        const std::string home = freshHome();
+        ASSERT_EQ(chown(home.c_str(), user.uid, user.gid), 0);
+        if (killed)
+        {
+            const std::unique_ptr<BackgroundProgram> roots = startInBackground(home, "umask 077; ");
+            ASSERT_EQ(lockHolder(home), roots->pid) << contentOf(home + "/first.txt");
+        }
+        else
+        {
+            const ProgramRun roots = runTarnmoor(home, "TARNMOOR_RUN_SECONDS=1", "", "umask 077; ");
+            EXPECT_EQ(roots.exitCode, 0) << roots.output;
+            EXPECT_FALSE(std::filesystem::exists(home + "/Tarnmoor")) << "a lock file is left after a normal end";
+        }
+
+        const std::unique_ptr<BackgroundProgram> first =
+            startInBackground(home, "", user.runAs, user.settings, user.binary);
+        ASSERT_GT(first->pid, 0);
+        ASSERT_EQ(lockHolder(home), first->pid) << contentOf(home + "/first.txt");
+        ExpectASecondInstanceEnds(
+            runTarnmoor(home, user.settings + "TARNMOOR_RUN_SECONDS=5", "", user.runAs, user.binary));
+        EXPECT_EQ(waitpid(first->pid, nullptr, WNOHANG), 0) << contentOf(home + "/first.txt");
+    }
 }
 
 TEST(Startup, NormalStartRunsUntilAskedToEnd)
