@@ -210,8 +210,17 @@ function(kelm_add_plugin_checks plugin)
   foreach(seed IN LISTS KELM_VALIDATE_SEEDS)
     add_test(NAME validate.${plugin}.seed${seed}
       COMMAND kelm_panel_host validate $<TARGET_FILE:${plugin}> --seed ${seed})
-    # A run takes seconds even under the sanitizers or Wine; a plug-in that loops fails early.
-    set_tests_properties(validate.${plugin}.seed${seed} PROPERTIES LABELS validate TIMEOUT 120)
+    # A run takes seconds even under the sanitizers; a plug-in that loops is ended by validate's
+    # own limit on each check (120 s), which fails that check and goes on to the next. Under Wine
+    # every process start (each check's own, each driver process's) and every message between
+    # processes costs far more, and far more again while other tests share the machine and Wine's
+    # server: there the whole run gets room for several slow checks.
+    if(WIN32)
+      set(timeout 300)
+    else()
+      set(timeout 120)
+    endif()
+    set_tests_properties(validate.${plugin}.seed${seed} PROPERTIES LABELS validate TIMEOUT ${timeout})
     kelm_test_properties(validate.${plugin}.seed${seed})
   endforeach()
   add_test(NAME interface.${plugin}

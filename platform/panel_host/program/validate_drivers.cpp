@@ -2,6 +2,7 @@
 
 #include "panel_host/site_builder.h"
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -75,11 +76,19 @@ void driverStorm(Host& host, Component& component, unsigned seed, int iterations
                                                     {mixerDevice, DriverKind::Info}};
     component.parent("instance=drivers");
     std::set<int> cannotStart;  // where the machine starts no driver process, the storm goes on without
+    // A driver leaves (goes away, or vanishes on a link's request) and returns a few times, which
+    // shows all a link does about it; then it stays. Each return is a process start, which on
+    // Windows, and far more under Wine on a busy machine, costs more than the rest of the storm.
+    // The draws stay the same, so the rest of the storm does not change with the limit.
+    constexpr int returnsPerDriver = 3;
+    std::map<int, int> returns;
+    const auto mayLeave = [&](int device) { return returns[device] < returnsPerDriver; };
     for (int i = 0; i < iterations && component.alive(); ++i) {
         const auto& [device, kind] = processes[rng() % 5];
         Driver* driver = host.driver(device);
         if (!driver || !driver->present()) {  // a driver that went away starts again
             if (cannotStart.count(device)) continue;
+            if (driver) ++returns[device];
             if (!host.addDriver(specOf(device, kind)).present()) cannotStart.insert(device);
             continue;
         }
@@ -100,8 +109,8 @@ void driverStorm(Host& host, Component& component, unsigned seed, int iterations
         case 6: host.setGpi(gpiDevice, index, static_cast<int>(rng() % 2)); break;
         case 7: host.setCrosspoint(routerDevice, index, static_cast<int>(rng() % 9)); break;
         case 8: host.setSlot(rng() % 2 ? labelDevice : mixerDevice, index + (rng() % 2 ? 200 : 0), stormText(rng)); break;
-        case 9: if (rng() % 16 == 0) driver->goAway(); break;  // each return is a process start
-        case 10: driver->vanishOnNextRequest(); break;
+        case 9: if (rng() % 16 == 0 && mayLeave(device)) driver->goAway(); break;
+        case 10: if (mayLeave(device)) driver->vanishOnNextRequest(); break;
         case 11: component.parent(rng() % 2 ? "instance=drivers" : "instance=rtr"); break;
         case 12: component.click("1", component.controlIds("1").empty() ? "x" : component.controlIds("1")[rng() % component.controlIds("1").size()]); break;
         default: host.advance(static_cast<int64_t>(rng() % 2000)); break;
