@@ -10,7 +10,8 @@
 
 // Makes bytes the content of the file at path, a regular file or a new one in an existing folder.
 // A link is written through: the file at the end of its chain (or the path a link to nothing
-// names) gets the bytes, and the link stays. False, with the reason in error, when path names a
+// names) gets the bytes, and the link stays. A replaced file keeps its mode, and its owner and group
+// where the system lets this user give them. False, with the reason in error, when path names a
 // folder, pipe, device or other special file ("a folder, not a regular file", ...), a file its
 // user may not write ("Permission denied": it is left as it was), or when any step fails (the
 // system's reason, such as "No space left on device" or "File too large"); the temporary file is
