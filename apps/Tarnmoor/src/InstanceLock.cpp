@@ -58,6 +58,20 @@ bool sameFile(const struct stat& one, dev_t device, ino_t inode)
     return one.st_dev == device && one.st_ino == inode;
 }
 
+// The file at path opened once more, for writing too (which changes nothing in it), when path
+// still names the file of that device and inode; else -1.
+int reopenForWriting(const std::string& path, dev_t device, ino_t inode)
+{
+    const int writable = open(path.c_str(), O_RDWR | openFlags);
+    struct stat status;
+    if (writable >= 0 && (fstat(writable, &status) != 0 || !sameFile(status, device, inode)))
+    {
+        close(writable);
+        return -1;
+    }
+    return writable;
+}
+
 }  // namespace
 
 InstanceLock::~InstanceLock()
@@ -162,17 +176,10 @@ bool InstanceLock::lockWhole(int& opened, const struct stat& file)
     if (errno != EBADF)
         return false;
     // A network file system that keeps such locks as locks on the file's bytes wants a write right
-    // for them: the same file, opened for writing too (still without changing it).
-    const int writable = open(path.c_str(), O_RDWR | openFlags);
+    // for them.
+    const int writable = reopenForWriting(path, file.st_dev, file.st_ino);
     if (writable < 0)
     {
-        errno = EBADF;
-        return false;
-    }
-    struct stat status;
-    if (fstat(writable, &status) != 0 || !sameFile(status, file.st_dev, file.st_ino))
-    {
-        close(writable);
         errno = EBADF;
         return false;
     }
@@ -197,13 +204,7 @@ void InstanceLock::noteNumberIfOwn(bool made)
         const ssize_t size = pread(fd, held, sizeof held, 0);
         if (size < 0 || size == static_cast<ssize_t>(sizeof held) || !holdsOnlyAProcessNumber(held, size))
             return;
-        writer = open(path.c_str(), O_WRONLY | openFlags);
-        struct stat status;
-        if (writer >= 0 && (fstat(writer, &status) != 0 || !sameFile(status, device, inode)))
-        {
-            close(writer);
-            writer = -1;
-        }
+        writer = reopenForWriting(path, device, inode);
     }
     own = true;
     // Which process holds it, for a person who looks. Only the lock counts: a number that cannot

@@ -78,14 +78,26 @@ int exitCodeOf(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Runs the program (see tarnmoorCommand), after the shell commands in shellFirst. Its output goes
-// to a file in home, not a pipe: a helper process the toolkit may leave behind could hold a pipe
-// open and keep the test reading for ever.
+// Who starts the program, and which copy of it: by default this process's user and the build's
+// program.
+struct ProgramUser
+{
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    std::string runAs;     // the start of a command that runs the rest as this user
+    std::string settings;  // environment settings the program needs for this user
+    std::string binary = environment("TARNMOOR_BINARY");
+};
+
+// Runs the program (see tarnmoorCommand) as user, after the shell commands in shellFirst. Its
+// output goes to a file in home, not a pipe: a helper process the toolkit may leave behind could
+// hold a pipe open and keep the test reading for ever.
 ProgramRun runTarnmoor(const std::string& home, const std::string& environmentSettings, const std::string& arguments,
-                       const std::string& shellFirst = "", const std::string& binary = environment("TARNMOOR_BINARY"))
+                       const std::string& shellFirst = "", const ProgramUser& user = ProgramUser())
 {
     const std::string output = home + "/output.txt";
-    const std::string command = shellFirst + tarnmoorCommand(home, environmentSettings, arguments, binary) +
+    const std::string command = shellFirst + user.runAs +
+                                tarnmoorCommand(home, user.settings + environmentSettings, arguments, user.binary) +
                                 " </dev/null >" + quoted(output) + " 2>&1";
     ProgramRun run{-1, ""};
     const int status = std::system(command.c_str());
@@ -147,20 +159,11 @@ void ExpectCleanFailure(const ProgramRun& run)
 // Another user than the test's, for the tests that need two (the test runs as root): nobody, who
 // runs a copy of the program and its fixtures in a folder anyone may reach (the build's may lie in
 // root's home), with a copy of the display's key it may read (the test's own is root's alone).
-struct OtherUser
-{
-    uid_t uid = 0;
-    gid_t gid = 0;
-    std::string runAs;     // the start of a command that runs the rest as this user
-    std::string settings;  // environment settings the program needs for this user
-    std::string binary;
-};
-
-const OtherUser& otherUser()
+const ProgramUser& otherUser()
 {
     namespace fs = std::filesystem;
-    static const OtherUser user = [] {
-        OtherUser made;
+    static const ProgramUser user = [] {
+        ProgramUser made;
         const struct passwd* nobody = getpwnam("nobody");
         made.uid = nobody ? nobody->pw_uid : 65534;
         made.gid = nobody ? nobody->pw_gid : 65534;
@@ -234,16 +237,14 @@ pid_t lockHolder(const std::string& home)
 
 // An instance started in the background with home (directly: the program takes the shell's
 // process, so that the test decides when its end is collected), after the shell commands in
-// shellFirst, as the user runAs names (nobody: this process's), from binary, with its output in
-// home/first.txt. It ends by itself after 60 s at the latest. Once it holds the lock its process
-// is lockHolder(home).
+// shellFirst, as user, with its output in home/first.txt. It ends by itself after 60 s at the
+// latest. Once it holds the lock its process is lockHolder(home).
 std::unique_ptr<BackgroundProgram> startInBackground(const std::string& home, const std::string& shellFirst = "",
-                                                     const std::string& runAs = "", const std::string& settings = "",
-                                                     const std::string& binary = environment("TARNMOOR_BINARY"))
+                                                     const ProgramUser& user = ProgramUser())
 {
     auto running = std::make_unique<BackgroundProgram>(
-        shellFirst + "exec " + runAs + tarnmoorEnvironment(home, settings + " TARNMOOR_RUN_SECONDS=60") + " " +
-        quoted(binary) + " </dev/null >" + quoted(home + "/first.txt") + " 2>&1");
+        shellFirst + "exec " + user.runAs + tarnmoorEnvironment(home, user.settings + " TARNMOOR_RUN_SECONDS=60") +
+        " " + quoted(user.binary) + " </dev/null >" + quoted(home + "/first.txt") + " 2>&1");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (running->pid > 0 && lockHolder(home) != running->pid && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -509,15 +510,7 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
     const bool root = geteuid() == 0;
     const std::string folder = freshHome();
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    std::string runAs;
-    std::string settings = "TARNMOOR_RUN_SECONDS=1 ";
-    std::string binary = environment("TARNMOOR_BINARY");
-    if (root)
-    {
-        runAs = otherUser().runAs;
-        settings += otherUser().settings;
-        binary = otherUser().binary;
-    }
+    const ProgramUser user = root ? otherUser() : ProgramUser();
     std::vector<mode_t> modes = {0444, 0000};
     if (root)
         modes.push_back(0644);
@@ -530,7 +523,8 @@ TEST(Startup, AScreenshotOverAFileItsUserMayNotWriteIsRefusedAndKept)
         struct stat before;
         ASSERT_EQ(stat(target.c_str(), &before), 0);
 
-        const ProgramRun run = runTarnmoor(folder, settings + "TARNMOOR_SCREENSHOT=" + quoted(target), "", runAs, binary);
+        const ProgramRun run =
+            runTarnmoor(folder, "TARNMOOR_RUN_SECONDS=1 TARNMOOR_SCREENSHOT=" + quoted(target), "", "", user);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(occurrences(run.output, "TarnmoorApp >>>>>> cannot save " + target + ": Permission denied\n"), 1u)
             << run.output;
@@ -637,7 +631,6 @@ TEST(Startup, ASecondInstanceEndsWhileTheFirstRunsAndNotAfterTheFirstIsKilled)
 TEST(Startup, AFileAtTheLocksPlaceIsKeptAndASecondInstanceStillEnds)
 {
     namespace fs = std::filesystem;
-    const std::string program = environment("TARNMOOR_BINARY");
     const struct
     {
         const char* name;
@@ -652,8 +645,10 @@ TEST(Startup, AFileAtTheLocksPlaceIsKeptAndASecondInstanceStillEnds)
         SCOPED_TRACE(c.name);
         const std::string home = freshHome();
         const std::string file = home + "/Tarnmoor";
+        ProgramUser fromTheFile;
+        fromTheFile.binary = file;
         if (c.startedFromIt)
-            fs::copy_file(program, file);
+            fs::copy_file(environment("TARNMOOR_BINARY"), file);
         else
         {
             std::ofstream(file) << "my notes, not a lock\n";
@@ -681,7 +676,7 @@ TEST(Startup, AFileAtTheLocksPlaceIsKeptAndASecondInstanceStillEnds)
         expectKept();
 
         const std::unique_ptr<BackgroundProgram> running =
-            startInBackground(home, "", "", "", c.startedFromIt ? file : program);
+            startInBackground(home, "", c.startedFromIt ? fromTheFile : ProgramUser());
         ASSERT_GT(running->pid, 0);
         ASSERT_EQ(lockHolder(home), running->pid) << contentOf(home + "/first.txt");
         ExpectASecondInstanceEnds(runTarnmoor(home, "", ""));
@@ -698,7 +693,7 @@ TEST(Startup, AnotherUsersRunWithThisHomeLeavesTheCheckWorking)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "two users take root";
-    const OtherUser& user = otherUser();
+    const ProgramUser& user = otherUser();
     for (const bool killed : {false, true})
     {
         SCOPED_TRACE(killed ? "root's run killed" : "root's run ended normally");
@@ -717,11 +712,11 @@ TEST(Startup, AnotherUsersRunWithThisHomeLeavesTheCheckWorking)
         }
 
         const std::unique_ptr<BackgroundProgram> first =
-            startInBackground(home, "", user.runAs, user.settings, user.binary);
+            startInBackground(home, "", user);
         ASSERT_GT(first->pid, 0);
         ASSERT_EQ(lockHolder(home), first->pid) << contentOf(home + "/first.txt");
         ExpectASecondInstanceEnds(
-            runTarnmoor(home, user.settings + "TARNMOOR_RUN_SECONDS=5", "", user.runAs, user.binary));
+            runTarnmoor(home, "TARNMOOR_RUN_SECONDS=5", "", "", user));
         EXPECT_EQ(waitpid(first->pid, nullptr, WNOHANG), 0) << contentOf(home + "/first.txt");
     }
 }
